@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Fields.h"
+
+namespace rb {
+
+class Scene;
+class GameObject;
+class Transform;
+class Prefab;
+
+/// Turns scene and template documents into objects. Two passes: objects, components and
+/// values first, then references and bindings, so a field may name an object further down
+/// the file. Nothing wakes until everything is wired.
+class SceneBuilder {
+ public:
+  /// Builds a scene document's objects (dormant). False with `error` set: one line naming
+  /// the file, the JSON position and the problem.
+  static bool BuildScene(Scene& scene, const nlohmann::json& document, const std::string& file,
+                         std::string& error);
+  /// Builds a template into `scene` without waking it, to check it; false with `error` set.
+  static bool CheckTemplate(Scene& scene, const Prefab& prefab, std::string& error);
+  /// Builds and wakes a template instance; nullptr after one error line.
+  static GameObject* Instantiate(Scene& scene, const Prefab& prefab, const Vec3& position,
+                                 const Quat& rotation, Transform* parent);
+
+ private:
+  struct Where {
+    const std::string* file;
+    std::string pointer;
+    GameObject* scope;  // references resolve below this object; nullptr: from the scene roots
+  };
+  struct PendingRef {
+    Fields::RefSlot slot;
+    nlohmann::json value;
+    Where where;
+  };
+  struct PendingBinding {
+    std::vector<Binding>* list;
+    nlohmann::json value;
+    Where where;
+  };
+
+  explicit SceneBuilder(Scene& scene) : m_scene(scene) {}
+
+  GameObject* BuildObject(const nlohmann::json& j, Transform* parent, const Where& where,
+                          bool templateRoot, int depth);
+  bool ApplyObjectValues(GameObject& o, const nlohmann::json& j, const Where& where);
+  bool AddComponents(GameObject& o, const nlohmann::json& list, const Where& where);
+  bool ApplyFields(Component& c, const nlohmann::json& j, const Where& where, bool isOverride);
+  bool ApplyOverrides(GameObject& root, const nlohmann::json& list, const Where& where);
+  bool ResolvePending();
+  GameObject* ResolvePath(const std::string& path, const Where& where) const;
+  bool Fail(const Where& where, const std::string& problem);
+
+  friend class FieldReader;
+
+  Scene& m_scene;
+  std::vector<PendingRef> m_refs;
+  std::vector<PendingBinding> m_bindings;
+  std::vector<GameObject*> m_built;
+  std::string m_error;
+};
+
+}  // namespace rb

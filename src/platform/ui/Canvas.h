@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.h"
+
+namespace rb {
+
+/// Marks the root of a UI tree. A screen canvas overlays the view; a world canvas sits in
+/// the scene like any object (health bars over heads).
+class Canvas : public Component {
+ public:
+  static constexpr std::string_view kScreen = "screen";
+  static constexpr std::string_view kWorld = "world";
+
+  /// kScreen or kWorld; anything else is reported at Awake and drawn as a screen canvas.
+  std::string renderMode{kScreen};
+  /// Canvases draw in increasing order; higher ones cover lower ones.
+  int sortingOrder = 0;
+
+  bool IsWorldSpace() const { return renderMode == kWorld; }
+
+  void Describe(Fields& fields) override;
+  void Awake() override;
+};
+
+}  // namespace rb

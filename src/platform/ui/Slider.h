@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/scene/Fields.h"
+
+namespace rb {
+
+/// A value within a range (volume, sensitivity). The value always lies in the range, also
+/// right after the range changes; with whole numbers it is also rounded.
+class Slider : public Component {
+ public:
+  /// Fired, in order, whenever the value changes at run time: through SetValue or because a
+  /// range or rounding change moved it. Values written by scene loading fire nothing.
+  std::vector<Binding> onValueChanged;
+
+  float minValue() const { return m_minValue; }
+  float maxValue() const { return m_maxValue; }
+  /// In [min(minValue, maxValue), max(minValue, maxValue)], rounded when wholeNumbers is set.
+  float value() const;
+  /// Where the value sits in the range, 0..1 (0 for an empty range).
+  float normalizedValue() const;
+  bool wholeNumbers() const { return m_wholeNumbers; }
+
+  /// Clamps (and rounds) `value`; NaN is ignored.
+  void SetValue(float value);
+  /// Re-clamps the value into the new range; NaN is ignored.
+  void SetMinValue(float minValue);
+  void SetMaxValue(float maxValue);
+  void SetWholeNumbers(bool wholeNumbers);
+
+  void Describe(Fields& fields) override;
+  void Awake() override;
+
+ private:
+  float Fit(float value) const;
+  void Store(float before);
+
+  float m_minValue = 0;
+  float m_maxValue = 1;
+  float m_value = 0;
+  bool m_wholeNumbers = false;
+};
+
+}  // namespace rb

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/ScenarioScript.h"
+#include "platform/animation/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/scene/Assets.h"
@@ -18,7 +19,11 @@ constexpr const char* kFirstScene = "Splash";
 constexpr const char* kSampleScene = "Sample";
 
 int CheckAssets(Engine& engine, std::ostream& out) {
-  int scenes = 0, templates = 0;
+  int scenes = 0, templates = 0, controllers = 0;
+  for (const std::string& name : engine.animation().ControllerFileNames()) {
+    if (!engine.animation().Controller(name)) return 1;  // the loader logged why
+    controllers++;
+  }
   for (const std::string& name : engine.assets().PrefabFileNames()) {
     std::string error;
     const Prefab* prefab = engine.assets().GetPrefab(name, error);
@@ -33,7 +38,8 @@ int CheckAssets(Engine& engine, std::ostream& out) {
     if (!engine.assets().BuildScene(name)) return 1;  // the builder logged why
     scenes++;
   }
-  out << "checked " << scenes << " scenes and " << templates << " templates\n";
+  out << "checked " << scenes << " scenes, " << templates << " templates and " << controllers
+      << " animator controllers\n";
   return 0;
 }
 

@@ -27,14 +27,16 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   app.add_option("--assets", assetsDir, "Folder of the game's scenes and data");
   app.add_option("--seed", o.seed, "Seed of the random draws");
   app.add_option("--script", script, "Scenario script to run (headless)");
-  app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::Range(0LL, 1000000000000LL));
   app.add_option("--setting", settings, "Override a build-time setting: NAME=VALUE");
   app.add_flag("--dump-keys", o.dumpKeys, "Print every saved key at exit");
   app.add_flag("--check-assets", o.checkAssets, "Load every scene and template, then exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    exitCode = app.exit(e);
+    // Help and version are answers, not errors; anything else is a bad command line.
+    int cliCode = app.exit(e);
+    exitCode = cliCode == 0 ? 0 : 2;
     return std::nullopt;
   }
   for (const std::string& s : settings) {

@@ -7,11 +7,15 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/TouchControls.h"
 #include "platform/log/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Fields.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -29,6 +33,7 @@ const std::map<std::string, int, std::less<>>& Verbs() {
       {"press", 1},     {"hold", 1},       {"release", 1},       {"click", 1},
       {"slider", 2},    {"toggle", 2},     {"expect-key", 2},    {"expect-scene", 1},
       {"expect-log", -1}, {"expect-active", 2}, {"expect-text", -2}, {"keys", 0},
+      {"expect-field", 5}, {"load-scene", 1},
   };
   return kVerbs;
 }
@@ -59,6 +64,87 @@ bool ParseFloat(const std::string& s, float& v) {
 }
 
 bool IsFloatText(const std::string& s) { return s.find('.') != std::string::npos; }
+
+bool Compare(double got, const std::string& op, double want) {
+  if (op == "<") return got < want;
+  if (op == ">") return got > want;
+  if (op == "<=") return got <= want;
+  if (op == ">=") return got >= want;
+  return got == want;
+}
+
+// Reads one described field of a component on the object, by the component's type name;
+// "Transform" reads the world position's x, y or z.
+class FieldProbe : public Fields {
+ public:
+  FieldProbe(Component& owner, std::string_view field) : Fields(owner), m_field(field) {}
+  std::optional<double> number;
+  std::optional<std::string> text;
+
+ protected:
+  void OnValue(std::string_view name, ValuePtr value) override {
+    if (name != m_field) return;
+    if (auto* i = std::get_if<int*>(&value)) number = **i;
+    else if (auto* f = std::get_if<float*>(&value)) number = **f;
+    else if (auto* b = std::get_if<bool*>(&value)) text = **b ? "true" : "false";
+    else if (auto* s = std::get_if<std::string*>(&value)) text = **s;
+  }
+
+ private:
+  std::string_view m_field;
+};
+
+std::string CheckField(Engine& engine, GameObject& o, const std::string& type,
+                       const std::string& field, const std::string& op, const std::string& want) {
+  std::optional<double> number;
+  std::optional<std::string> text;
+  if (type == "Transform") {
+    Vec3 p = o.transform().Position();
+    if (field == "x") number = p.x;
+    else if (field == "y") number = p.y;
+    else if (field == "z") number = p.z;
+  } else if (type == "Animator") {
+    // Animator parameters: a bool reads as true/false, a float as a number.
+    Animator* a = o.GetComponent<Animator>();
+    if (!a) return "no Animator there";
+    const AnimatorController* c = a->controller();
+    const int index = c ? c->FindParameter(field) : -1;
+    if (index >= 0) {
+      if (c->parameters()[static_cast<std::size_t>(index)].type == AnimatorController::ParameterType::Bool)
+        text = a->GetBool(field) ? "true" : "false";
+      else
+        number = a->GetFloat(field);
+    } else if (field == "state") {
+      text = std::string(a->CurrentStateName());
+    }
+  } else {
+    const ComponentRegistry::Entry* entry = engine.components().Find(type);
+    if (!entry) return "unknown component " + type;
+    Component* c = nullptr;
+    for (const auto& each : o.components())
+      if (entry->matches(*each)) c = each.get();
+    if (!c) return "no " + type + " there";
+    FieldProbe probe(*c, field);
+    c->Describe(probe);
+    number = probe.number;
+    text = probe.text;
+  }
+  if (number) {
+    float w = 0;
+    if (!ParseFloat(want, w)) return "not a number: " + want;
+    if (!Compare(*number, op, w)) {
+      std::ostringstream s;
+      s << type << "." << field << " is " << *number;
+      return s.str();
+    }
+    return "";
+  }
+  if (text) {
+    if (op != "=") return "only = compares texts";
+    return *text == want ? "" : type + "." + field + " is " + *text;
+  }
+  return "no field " + field + " on " + type;
+}
 
 }  // namespace
 
@@ -142,6 +228,8 @@ std::optional<ScenarioScript> ScenarioScript::Parse(const std::string& text,
       ok = IsFloatText(a[1]) ? ParseFloat(a[1], f) : ParseInt(a[1], n) && n >= INT32_MIN && n <= INT32_MAX;
     else if (step.verb == "toggle") ok = a[1] == "on" || a[1] == "off";
     else if (step.verb == "expect-active") ok = a[1] == "true" || a[1] == "false";
+    else if (step.verb == "expect-field")
+      ok = a[3] == "=" || a[3] == "<" || a[3] == ">" || a[3] == "<=" || a[3] == ">=";
     if (!ok) {
       error = name + ":" + std::to_string(lineNo) + ": bad value in \"" + line + "\"";
       return std::nullopt;
@@ -237,6 +325,13 @@ int ScenarioScript::Run(Engine& engine, const CaptureSink& log, std::ostream& ou
       Text* t = o ? o->GetComponent<Text>() : nullptr;
       if (!t) return fail(o ? "no text there" : "no object there");
       if (t->text() != a[1]) return fail("the text is \"" + t->text() + "\"");
+    } else if (step.verb == "load-scene") {
+      if (!engine.LoadSceneNow(a[0])) return fail("the scene cannot be loaded");
+    } else if (step.verb == "expect-field") {
+      GameObject* o = object(a[0]);
+      if (!o) return fail("no object there");
+      std::string problem = CheckField(engine, *o, a[1], a[2], a[3], a[4]);
+      if (!problem.empty()) return fail(problem);
     } else if (step.verb == "keys") {
       PrintKeys(engine, out);
     }

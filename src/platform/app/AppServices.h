@@ -17,11 +17,18 @@ class AppServices {
   virtual ~AppServices() = default;
   /// Shows a web address to the player (store page, privacy policy); does not wait.
   virtual void OpenUrl(const std::string& url) = 0;
+  /// Locks and hides the pointer (true) or frees and shows it; a window front end applies it.
+  virtual void SetCursorLocked(bool locked) { m_cursorLocked = locked; }
+  bool CursorLocked() const { return m_cursorLocked; }
+
+ private:
+  bool m_cursorLocked = false;
 };
 
 /// Opens nothing: logs "Opening URL: <url>" and keeps the address, for tests and scenarios.
 class HeadlessAppServices : public AppServices {
  public:
+  /// The engine's default; `log` must outlive it.
   explicit HeadlessAppServices(Log& log);
   void OpenUrl(const std::string& url) override;
   /// Every address asked for, in order.
@@ -36,6 +43,7 @@ class HeadlessAppServices : public AppServices {
 /// shell) with the address as its one argument. Only http:// and https:// addresses go out.
 class SystemAppServices : public AppServices {
  public:
+  /// `opener` is a program name looked up on PATH, or a path to one.
   explicit SystemAppServices(Log& log, std::string opener = "xdg-open");
   /// Reaps openers that have finished; ones still running are left to the system.
   ~SystemAppServices() override;

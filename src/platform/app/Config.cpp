@@ -3,30 +3,17 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/scene/Assets.h"
 
 namespace rb {
 
 namespace {
-
-// 1-based line and column of a byte offset, for error lines a person can act on.
-std::string Position(const std::string& text, std::size_t byte) {
-  if (byte > text.size()) byte = text.size();
-  std::size_t line = 1;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < byte; ++i)
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  return "line " + std::to_string(line) + ", column " + std::to_string(byte - lineStart + 1);
-}
 
 template <class T>
 bool ParseWhole(std::string_view text, T& out) {
@@ -46,38 +33,26 @@ Config::Config(const std::filesystem::path& path, const std::map<std::string, st
 void Config::Load(const std::filesystem::path& path, Log& log) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    log.Error("Config file " + path.string() + " could not be read");
+  std::string error;
+  std::optional<nlohmann::json> root = Assets::ReadJson(path, error);
+  if (!root) {
+    log.Error("Config file " + error);
     return;
   }
-
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // e.byte counts from 1 and points just past the offending character.
-    log.Error("Config file " + path.string() + " is broken at " + Position(text, e.byte ? e.byte - 1 : 0) +
-              ": " + e.what());
-    return;
-  }
-  if (!root.is_object()) {
-    log.Error("Config file " + path.string() + " is broken at " + Position(text, 0) +
-              ": expected an object of settings");
+  if (!root->is_object()) {
+    log.Error("Config file " + path.string() + ": line 1, column 1: expected an object of settings");
     return;
   }
 
   std::map<std::string, std::string, std::less<>> values;
-  for (const auto& [name, value] : root.items()) {
-    if (value.is_string())
+  for (const auto& [name, value] : root->items()) {
+    if (value.is_string()) {
       values.emplace(name, value.get<std::string>());
-    else if (value.is_boolean() || value.is_number())
+    } else if (value.is_boolean() || value.is_number()) {
       values.emplace(name, value.dump());
-    else {
-      log.Error("Config file " + path.string() + " is broken: setting \"" + name +
-                "\" is not a string, number or bool");
+    } else {
+      log.Error("Config file " + path.string() + ": setting \"" + name +
+                "\" must be a string, number or bool");
       return;
     }
   }

@@ -26,6 +26,7 @@ class Config {
   float GetFloat(std::string_view name, float fallback = 0) const;
   /// "true"/"1" and "false"/"0"; `fallback` for anything else.
   bool GetBool(std::string_view name, bool fallback = false) const;
+  /// True when the file or an override names it.
   bool Has(std::string_view name) const;
   /// Every setting, by name.
   const std::map<std::string, std::string, std::less<>>& Values() const { return m_values; }

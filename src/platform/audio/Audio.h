@@ -60,6 +60,7 @@ class Audio {
   /// Starts a voice now. `volume` is clamped to 0..1, `pitch` must be positive (else 1).
   /// Called by AudioSource; `source` may be null for sounds that belong to nobody.
   VoiceId Play(const AudioClip& clip, float volume, bool loop, Component* source, float pitch = 1);
+  /// Silences one voice; unknown or finished ids are ignored.
   void Stop(VoiceId id);
   /// Stops every voice started for `source`.
   void StopAll(const Component& source);

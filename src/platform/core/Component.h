@@ -50,8 +50,11 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}
   virtual void OnCollisionEnter(Collision& collision) {}
-  /// Root motion: called instead of moving the object when the animator has root motion.
-  virtual void OnAnimatorMove() {}
+  /// Root motion: called after the animator advances; a component that overrides it takes
+  /// over the root displacement (the animator then moves nothing itself).
+  virtual void OnAnimatorMove() { m_hooks &= ~kHookAnimatorMove; }
+  /// True while the component's own OnAnimatorMove is in use (for the animator).
+  bool HandlesAnimatorMove() const { return (m_hooks & kHookAnimatorMove) != 0; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -81,6 +84,7 @@ class Component : public Object {
   static constexpr std::uint8_t kHookFixedUpdate = 1;
   static constexpr std::uint8_t kHookUpdate = 2;
   static constexpr std::uint8_t kHookLateUpdate = 4;
+  static constexpr std::uint8_t kHookAnimatorMove = 8;
 
   void Attach(GameObject& owner);
   void EnsureAwake();
@@ -90,7 +94,7 @@ class Component : public Object {
   std::vector<std::uint32_t> m_routines;  // routine slots this component owns
   std::uint32_t m_invokeEpoch = 0;
   std::uint32_t m_sceneIndex = UINT32_MAX;  // entry in the scene's update list
-  std::uint8_t m_hooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
+  std::uint8_t m_hooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate | kHookAnimatorMove;
   bool m_enabled = true;
   bool m_running = false;
   bool m_awoken = false;

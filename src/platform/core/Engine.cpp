@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include "platform/animation/Animation.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/Config.h"
 #include "platform/audio/Audio.h"
@@ -8,6 +10,8 @@
 #include "platform/http/Http.h"
 #include "platform/input/TouchControls.h"
 #include "platform/log/SpdlogSinks.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
 #include "platform/routine/Routines.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -35,6 +39,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(
                    ? SettingsStore::InMemory(m_log)
                    : SettingsStore::Open(m_options.dataDir / "settings.db", m_log);
   m_http = std::make_unique<Http>(m_log);
+  m_ads = std::make_unique<AdNetworks>(m_time, m_log, m_options.assetsDir / "config" / "ads.json");
   m_input = std::make_unique<TouchControls>();
   m_audio = std::make_unique<Audio>(m_time, m_log, m_options.assetsDir / "sounds");
   m_app = std::make_unique<HeadlessAppServices>(m_log);
@@ -43,6 +48,11 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(
   m_assets = std::make_unique<Assets>(*this, m_options.assetsDir);
   m_scene = std::make_unique<Scene>(*this, "");
   m_scene->BringAllToLife();
+  m_physics = static_cast<Physics*>(&AddSystem(std::make_unique<Physics>(*this)));
+  auto animation = std::make_unique<Animation>(*this);
+  m_animation = animation.get();
+  AddSystem(std::move(animation));
+  m_navigation = static_cast<Navigation*>(&AddSystem(std::make_unique<Navigation>(*this)));
 }
 
 Engine::~Engine() {
@@ -102,6 +112,7 @@ void Engine::Step(double realDelta) {
   m_input->Publish();
   scene.RunUpdate();
   m_http->Poll();
+  m_ads->Poll();
   m_routines->ResumeUpdate();
   for (auto& s : m_systems) s->AfterUpdate(scene, m_time.DeltaTime());
   for (auto& s : m_systems) s->Animate(scene, m_time.DeltaTime());

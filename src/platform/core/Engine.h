@@ -20,12 +20,16 @@ class EngineSystem;
 class Routines;
 class SettingsStore;
 class Http;
+class AdNetworks;
 class TouchControls;
 class Audio;
 class AppServices;
 class Config;
 class ComponentRegistry;
 class Assets;
+class Physics;
+class Animation;
+class Navigation;
 
 /// How an engine is set up. Tests build one per case with the defaults.
 struct EngineOptions {
@@ -61,12 +65,18 @@ class Engine {
   Routines& routines() { return *m_routines; }
   SettingsStore& settings() { return *m_settings; }
   Http& http() { return *m_http; }
+  /// The two advertising networks and the screen they draw on; sandbox ones unless replaced.
+  AdNetworks& ads() { return *m_ads; }
   TouchControls& input() { return *m_input; }
   Audio& audio() { return *m_audio; }
   AppServices& app() { return *m_app; }
   Config& config() { return *m_config; }
   ComponentRegistry& components() { return *m_components; }
   Assets& assets() { return *m_assets; }
+  Physics& physics() { return *m_physics; }
+  Animation& animation() { return *m_animation; }
+  /// The navmesh, path queries and the agent crowd.
+  Navigation& navigation() { return *m_navigation; }
   Scene& scene() { return *m_scene; }
 
   /// Replaces the app services (the desktop front end opens real URLs and windows).
@@ -118,12 +128,16 @@ class Engine {
   std::unique_ptr<Routines> m_routines;
   std::unique_ptr<SettingsStore> m_settings;
   std::unique_ptr<Http> m_http;
+  std::unique_ptr<AdNetworks> m_ads;
   std::unique_ptr<TouchControls> m_input;
   std::unique_ptr<Audio> m_audio;
   std::unique_ptr<AppServices> m_app;
   std::unique_ptr<ComponentRegistry> m_components;
   std::unique_ptr<Assets> m_assets;
   std::vector<std::unique_ptr<EngineSystem>> m_systems;
+  Physics* m_physics = nullptr;
+  Animation* m_animation = nullptr;  // one of m_systems
+  Navigation* m_navigation = nullptr;
   std::unique_ptr<Scene> m_scene;
   std::string m_pendingScene;
   int m_sceneLoads = 0;

@@ -14,6 +14,11 @@ namespace rb {
 /// reader sees until the next one. Game code only reads. Main thread only.
 class TouchControls {
  public:
+  // Device buttons publish under fixed names next to the virtual ones: keyboard keys as
+  // "Key.<name>", the primary pointer (mouse button or first touch) as "Pointer.Primary".
+  static constexpr const char* kPrimaryPointer = "Pointer.Primary";
+  static constexpr const char* kKeyH = "Key.H";
+
   /// Axis value in -1..1 (clamped; NaN counts as 0); it holds until set again.
   void SetAxis(std::string_view name, float value);
   /// Published axis value in -1..1; 0 for a name nobody has set.

@@ -140,7 +140,11 @@ bool Routines::Current(const Waiter& w) const {
 }
 
 void Routines::WaitSeconds(std::uint32_t slot, double seconds) {
-  m_timed.push({m_time.GameTime() + seconds, m_order++, MakeWaiter(slot)});
+  TimedWaiter t{m_time.GameTime() + seconds, m_order++, MakeWaiter(slot)};
+  if (m_resumingTimed)
+    m_laterTimed.push_back(t);
+  else
+    m_timed.push(t);
 }
 
 void Routines::WaitFrame(std::uint32_t slot) { m_frameWaiters.push_back(MakeWaiter(slot)); }
@@ -171,6 +175,7 @@ void Routines::ResumeUpdate() {
 
   // Timed waiters, earliest first. Those that began waiting this frame wait at least a frame.
   std::vector<TimedWaiter> notYet;
+  m_resumingTimed = true;
   while (!m_timed.empty() && m_timed.top().wake <= now) {
     TimedWaiter t = m_timed.top();
     m_timed.pop();
@@ -181,7 +186,10 @@ void Routines::ResumeUpdate() {
     }
     Resume(t.waiter.slot);
   }
+  m_resumingTimed = false;
   for (const TimedWaiter& t : notYet) m_timed.push(t);
+  for (const TimedWaiter& t : m_laterTimed) m_timed.push(t);
+  m_laterTimed.clear();
 
   if (!m_conditionWaiters.empty()) {
     std::vector<ConditionWaiter> waiting;

@@ -102,6 +102,10 @@ class Routines {
   std::priority_queue<TimedWaiter, std::vector<TimedWaiter>, std::greater<>> m_timed;
   std::priority_queue<Call, std::vector<Call>, std::greater<>> m_calls;
   std::vector<Waiter> m_scratch;
+  // Waits begun while the timed waiters are being resumed go here, then onto the heap, so a
+  // routine that waits again is not pushed, popped and pushed back in the same pass.
+  bool m_resumingTimed = false;
+  std::vector<TimedWaiter> m_laterTimed;
 };
 
 }  // namespace rb

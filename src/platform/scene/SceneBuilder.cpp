@@ -427,6 +427,7 @@ bool SceneBuilder::ResolvePending() {
       if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) return true;
       std::string path = v.get<std::string>();
       GameObject* o = ResolvePath(path, r.where);
+      if (!o && m_templateCheck && path[0] == '/') return true;
       if (!o) return Fail(r.where, "no object at " + Quoted(path));
       if (!r.slot.assign(o))
         return Fail(r.where, "object " + Quoted(path) + " lacks the component this field needs");
@@ -456,6 +457,7 @@ bool SceneBuilder::ResolvePending() {
       bind.component = bj["component"].get<std::string>();
       bind.handler = bj["handler"].get<std::string>();
       GameObject* o = ResolvePath(bind.target, b.where);
+      if (!o && m_templateCheck && !bind.target.empty() && bind.target[0] == '/') continue;
       if (!o) return Fail(at, "no object at " + Quoted(bind.target));
       const ComponentRegistry::Entry* entry = m_scene.engine().components().Find(bind.component);
       if (!entry) return Fail(at, "unknown component " + Quoted(bind.component));
@@ -529,6 +531,7 @@ bool SceneBuilder::BuildScene(Scene& scene, const json& document, const std::str
 
 bool SceneBuilder::CheckTemplate(Scene& scene, const Prefab& prefab, std::string& error) {
   SceneBuilder b(scene);
+  b.m_templateCheck = true;
   Where top{&prefab.file(), "", nullptr};
   if (!b.BuildObject(prefab.document(), nullptr, top, true, 1) || !b.ResolvePending()) {
     error = b.m_error;

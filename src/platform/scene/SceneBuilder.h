@@ -66,6 +66,9 @@ class SceneBuilder {
   std::vector<PendingBinding> m_bindings;
   std::vector<GameObject*> m_built;
   std::string m_error;
+  // Checking a template on its own: paths from the scene roots name objects of the scenes
+  // that will hold it, so they are left for those scenes' own checks.
+  bool m_templateCheck = false;
 };
 
 }  // namespace rb

@@ -11,7 +11,9 @@ namespace rb {
 /// the scene like any object (health bars over heads).
 class Canvas : public Component {
  public:
+  /// Overlay on the view, in pixels.
   static constexpr std::string_view kScreen = "screen";
+  /// Placed in the scene, in world units.
   static constexpr std::string_view kWorld = "world";
 
   /// kScreen or kWorld; anything else is reported at Awake and drawn as a screen canvas.
@@ -19,6 +21,7 @@ class Canvas : public Component {
   /// Canvases draw in increasing order; higher ones cover lower ones.
   int sortingOrder = 0;
 
+  /// True for a world canvas; read by the front end.
   bool IsWorldSpace() const { return renderMode == kWorld; }
 
   void Describe(Fields& fields) override;

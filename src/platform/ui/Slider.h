@@ -15,12 +15,14 @@ class Slider : public Component {
   /// range or rounding change moved it. Values written by scene loading fire nothing.
   std::vector<Binding> onValueChanged;
 
+  /// Range ends as set; either may be the larger.
   float minValue() const { return m_minValue; }
   float maxValue() const { return m_maxValue; }
   /// In [min(minValue, maxValue), max(minValue, maxValue)], rounded when wholeNumbers is set.
   float value() const;
   /// Where the value sits in the range, 0..1 (0 for an empty range).
   float normalizedValue() const;
+  /// Values are rounded to integers.
   bool wholeNumbers() const { return m_wholeNumbers; }
 
   /// Clamps (and rounds) `value`; NaN is ignored.
@@ -28,6 +30,7 @@ class Slider : public Component {
   /// Re-clamps the value into the new range; NaN is ignored.
   void SetMinValue(float minValue);
   void SetMaxValue(float maxValue);
+  /// Rounds (or stops rounding) the value from now on.
   void SetWholeNumbers(bool wholeNumbers);
 
   void Describe(Fields& fields) override;

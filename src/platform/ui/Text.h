@@ -16,7 +16,9 @@ class Text : public Component {
   /// Placement in the rectangle, e.g. "UpperLeft", "MiddleCenter", "LowerRight".
   std::string alignment = "UpperLeft";
 
+  /// The shown string, UTF-8.
   const std::string& text() const { return m_text; }
+  /// Replaces the shown string; called by game code (counters, timers).
   void SetText(std::string text) { m_text = std::move(text); }
 
   void Describe(Fields& fields) override;

@@ -16,6 +16,7 @@ class Toggle : public Component {
   std::vector<Binding> onValueChanged;
 
   bool isOn() const { return m_isOn; }
+  /// Sets the state; fires onValueChanged only when it changes.
   void SetIsOn(bool isOn);
   /// A player's tap: flips the state when interactable, enabled and active in the
   /// hierarchy. Returns whether it flipped.

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/GameObject.h"
+#include "support/EngineFixture.h"
+
 namespace rb {
 namespace {
 
@@ -107,6 +110,31 @@ TEST(TouchControls, UnknownNamesReadAsIdleAndClearForgetsEverything) {
   c.Publish();
   EXPECT_EQ(c.GetAxis("Vertical"), 0.0f);
   EXPECT_EQ(Read(c, "Run"), (Seen{false, false, false})) << "written state went too";
+}
+
+// Counts the frames in which each hook saw the button go down.
+class DownProbe : public Component {
+ public:
+  int fixedDowns = 0;
+  int updateDowns = 0;
+  void FixedUpdate() override { fixedDowns += engine().input().GetButtonDown("Attack"); }
+  void Update() override { updateDowns += engine().input().GetButtonDown("Attack"); }
+};
+
+class TouchEngine : public test::EngineTest {};
+
+TEST_F(TouchEngine, PressBetweenFramesReachesUpdateOnceAndTheNextFixedUpdateOnce) {
+  auto& probe = scene().CreateObject("Probe").AddComponent<DownProbe>();
+  engine().Step(Time::kFixedStep);
+  engine().input().Press("Attack");
+  // One physics step per frame: this frame's FixedUpdate runs before the press is published,
+  // the next frame's after it.
+  engine().Step(Time::kFixedStep);
+  EXPECT_EQ(probe.updateDowns, 1);
+  EXPECT_EQ(probe.fixedDowns, 0);
+  for (int i = 0; i < 3; ++i) engine().Step(Time::kFixedStep);
+  EXPECT_EQ(probe.updateDowns, 1);
+  EXPECT_EQ(probe.fixedDowns, 1);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ads/PlacementAdNetwork.h"
+#include "platform/ads/UnitAdNetwork.h"
+#include "platform/core/Component.h"
+
+namespace rb {
+
+/// The game's single ad service: both networks' start-up, the banner at the bottom left, the
+/// interstitials with their fallback from one network to the other, the closing video after a
+/// won level, and the remote ads switch fetched once per run. Created by the first scene that
+/// holds it and kept across scene loads; later copies remove themselves. Everything else
+/// reaches it through `instance` and tests `adsSwitchedOff` before asking for a full-screen advert.
+class ADSControl : public Component,
+                   public PlacementInitListener,
+                   public PlacementLoadListener,
+                   public PlacementShowListener {
+ public:
+  /// The live service, or nullptr.
+  static ADSControl* instance;
+  /// Address of the remote ads switch page; taken from the setting "adsSwitchUrl" when empty.
+  static std::string adsSwitchUrl;
+  /// True when the switch page said exactly "off".
+  static bool adsSwitchedOff;
+  static std::string interstitialPlacementId;
+  /// Placement of the closing video.
+  static std::string rewardedPlacementId;
+  static std::string bannerPlacementId;
+  /// Puts the statics back to their start-of-program values (tests).
+  static void ResetStatics();
+
+  /// 1 after HideBanner, 0 after ShowBanner.
+  int bannerHidden = 0;
+  /// Placement network game id; the setting "gameId" when the scene leaves it empty.
+  std::string gameId;
+  BannerPosition _bannerPosition = BannerPosition::BottomLeft;
+  /// Consecutive failed loads of each placement.
+  int interstitialLoadAttempts = 0;
+  int rewardedLoadAttempts = 0;
+  /// Unit network ad units; the settings "bannerAdUnitId" and "interstitialAdUnitId" when empty.
+  std::string bannerAdUnitId;
+  std::unique_ptr<BannerView> bannerView;
+  std::string interstitialAdUnitId;
+  std::unique_ptr<InterstitialAd> interstitialAd;
+
+  void Describe(Fields& fields) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void ShowBanner();
+  void HideBanner();
+  /// An interstitial, unless "AdsRemoved" is set. Callers test the switch first.
+  void ShowSimpleAd();
+  /// The closing video, unless "AdsRemoved" is set. Callers test the switch first.
+  void ShowRewardedVideo();
+  void ShowAd();
+  void ShowRewardAd();
+  void DestroyAd();
+  void CreateBannerView();
+  void LoadInterstitialAd();
+
+  void OnInitializationComplete() override;
+  void OnInitializationFailed(PlacementInitError error, const std::string& message) override;
+  void OnPlacementAdLoaded(const std::string& placementId) override;
+  void OnPlacementAdFailedToLoad(const std::string& placementId, PlacementLoadError error,
+                                 const std::string& message) override;
+  void OnPlacementShowStart(const std::string& placementId) override;
+  void OnPlacementShowClick(const std::string& placementId) override;
+  void OnPlacementShowComplete(const std::string& placementId,
+                               PlacementShowCompletionState state) override;
+  void OnPlacementShowFailure(const std::string& placementId, PlacementShowError error,
+                              const std::string& message) override;
+
+ private:
+  Routine FetchAdsSwitch();
+  void LoadPlacementInterstitial();
+  void LoadPlacementRewardedAd();
+  void LoadPlacementBanner();
+  void ShowPlacementBanner();
+  void LoadUnitBanner();
+  void ShowUnitInterstitial();
+  void OnPlacementBannerLoaded();
+  void OnPlacementBannerError(const std::string& message);
+  void OnInterstitialLoaded(std::unique_ptr<InterstitialAd> ad, const LoadAdError* error);
+  void AttachReloadHandlers(InterstitialAd& ad);
+  void OnInterstitialClosed();
+  void OnInterstitialFailedToShow(const AdError& error);
+  bool AdsRemoved() const;
+  AdRequest KeywordRequest() const;
+  PlacementAdNetwork& Placement() const;
+  UnitAdNetwork& Unit() const;
+
+  std::string m_keyword;
+  RoutineHandle m_fetch;
+};
+
+}  // namespace rb

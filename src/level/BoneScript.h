@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace rb {
+
+class Rigidbody;
+class TeacherAI;
+class ThirdPersonCharacter;
+
+/// Marks an enemy's body part; it only remembers its enemy, body and the player.
+class BoneScript : public Component {
+ public:
+  TeacherAI* owner = nullptr;
+  Rigidbody* physicsBody = nullptr;
+  ThirdPersonCharacter* player = nullptr;
+
+  void Start() override;
+};
+
+}  // namespace rb

@@ -1,0 +1,275 @@
+#include "level/ScoresControl.h"
+
+#include <string>
+
+#include "level/ThirdPersonCharacter.h"
+#include "level/ThirdPersonUserControl.h"
+#include "platform/app/AppServices.h"
+#include "platform/app/Config.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/scene/Fields.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "state/SavedKeys.h"
+
+namespace rb {
+
+bool ScoresControl::controlsReady = false;
+std::string ScoresControl::rewardedPlacementId;
+
+namespace {
+constexpr double kVictoryWindowDelay = 7;
+constexpr double kVictoryToMenu = 20;
+constexpr double kDefeatWindowDelay = 7;
+constexpr double kDefeatToMenu = 15;
+constexpr double kIntroSeconds = 5;
+constexpr float kMaxSensitivity = 5;
+constexpr const char* kMenuScene = "Menu";
+constexpr const char* kStorePageSetting = "gameStorePage";
+
+void Show(GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+}  // namespace
+
+void ScoresControl::Describe(Fields& f) {
+  f.Value("rewardedAdUnitId", rewardedAdUnitId);
+  f.Ref("donutButton", donutButton);
+  f.Ref("donutCountText", donutCountText);
+  f.Ref("hpSlider", hpSlider);
+  f.Ref("staminaSlider", staminaSlider);
+  f.Ref("joystickButton", joystickButton);
+  f.Ref("swipeButton", swipeButton);
+  f.Ref("muteToggle", muteToggle);
+  f.Ref("sensitivitySlider", sensitivitySlider);
+  f.Ref("musicSlider", musicSlider);
+  f.Ref("healWindow", healWindow);
+  f.Ref("chestWindow", chestWindow);
+  f.Ref("doubleRewardButton", doubleRewardButton);
+  f.Ref("swipeControls", swipeControls);
+  f.Ref("joystickControls", joystickControls);
+  f.Value("levelNumber", levelNumber);
+  f.Ref("levelIntro", levelIntro);
+  f.Ref("victoryWindow", victoryWindow);
+  f.Ref("pauseWindow", pauseWindow);
+  f.Ref("defeatWindow", defeatWindow);
+  f.Ref("victoryMoneyText", victoryMoneyText);
+  f.Value("enemiesNumber", enemiesNumber);
+  f.Value("girlsNumber", girlsNumber);
+  f.Ref("girlsNumberText", girlsNumberText);
+  f.Ref("moneyText", moneyText);
+  f.Ref("defeatOverlay", defeatOverlay);
+
+  f.Handler("EatDonut", &ScoresControl::EatDonut);
+  f.Handler("RunButtonDown", &ScoresControl::RunButtonDown);
+  f.Handler("RunButtonUp", &ScoresControl::RunButtonUp);
+  f.Handler("GoToMenu", &ScoresControl::GoToMenu);
+  f.Handler("RateTheApp", &ScoresControl::RateTheApp);
+  f.Handler("OpenChestWindow", &ScoresControl::OpenChestWindow);
+  f.Handler("CloseChestWindow", &ScoresControl::CloseChestWindow);
+  f.Handler("OpenHealWindow", &ScoresControl::OpenHealWindow);
+  f.Handler("CloseHealWindow", &ScoresControl::CloseHealWindow);
+  f.Handler("Pause", &ScoresControl::Pause);
+  f.Handler("ContinueGame", &ScoresControl::ContinueGame);
+  f.Handler("PauseGoToMenu", &ScoresControl::PauseGoToMenu);
+  f.Handler("SetJoystickControl", &ScoresControl::SetJoystickControl);
+  f.Handler("SetSwipeControl", &ScoresControl::SetSwipeControl);
+}
+
+void ScoresControl::Awake() {
+  // Adverts take their place here: hide the banner, start loading the rewarded videos.
+  Show(donutButton, false);
+  staminaSlider->SetMaxValue(1);
+  hpSlider->SetMaxValue(1);
+  Show(healWindow, false);
+  Show(chestWindow, false);
+  Show(defeatOverlay, false);
+  ChangeControlMethod();
+  if (GameObject* p = scene().FindWithTag("Player")) {
+    player = p->GetComponent<ThirdPersonCharacter>();
+    userControl = p->GetComponent<ThirdPersonUserControl>();
+  }
+  UpdateMoney();
+}
+
+void ScoresControl::Start() {
+  Show(victoryWindow, false);
+  Show(pauseWindow, false);
+  Show(defeatWindow, false);
+  Destroy(levelIntro, kIntroSeconds);
+  // Adverts take their place here: the periodic interstitial.
+  CheckStartSettings();
+}
+
+void ScoresControl::Update() { staminaSlider->SetValue(player->m_Stamina / player->m_MaxStamina); }
+
+void ScoresControl::UpdatePlayerHP() { hpSlider->SetValue(player->m_HP / player->m_MaxHP); }
+
+void ScoresControl::UpdateMoney() {
+  if (player) moneyText->SetText(std::to_string(player->m_LevelMoney));
+}
+
+void ScoresControl::EatDonut() {
+  if (player->m_Donuts < 1) return;
+  player->PlayEatSound();
+  player->m_Donuts -= 1;
+  player->m_Stamina += player->m_MaxStamina / 3;
+  donutCountText->SetText(std::to_string(player->m_Donuts));
+  if (player->m_Donuts <= 0) Show(donutButton, false);
+}
+
+void ScoresControl::checkEnemiesNumber() {
+  if (enemiesNumber <= 0)
+    StartVictory();
+  else
+    Show(victoryWindow, false);
+}
+
+void ScoresControl::checkGirlsNumber() {
+  girlsNumberText->SetText(std::to_string(girlsNumber));
+  if (girlsNumber <= 0)
+    StartVictory();
+  else
+    Show(victoryWindow, false);
+}
+
+void ScoresControl::StartVictory() {
+  // A level is won once: a second check reaching zero while the victory routine runs (the
+  // last enemy was also the last captive's last guard) must not credit the money twice.
+  if (m_victoryRunning) return;
+  m_victoryRunning = true;
+  StartRoutine(Victory());
+}
+
+Routine ScoresControl::Victory() {
+  co_await Seconds(kVictoryWindowDelay);
+  Show(victoryWindow, true);
+  victoryMoneyText->SetText(std::to_string(player->m_LevelMoney) + "$");
+  SettingsStore& store = engine().settings();
+  store.SetInt(keys::kAllMoney, store.GetInt(keys::kAllMoney) + player->m_LevelMoney);
+  if (store.GetInt(keys::kCompletedLevels) < levelNumber) store.SetInt(keys::kCompletedLevels, levelNumber);
+  co_await Seconds(kVictoryToMenu);
+  // Adverts take their place here: the closing video.
+  engine().LoadScene(kMenuScene);
+}
+
+void ScoresControl::StartDefeatCor() { StartRoutine(Defeat()); }
+
+Routine ScoresControl::Defeat() {
+  Show(defeatOverlay, true);
+  co_await Seconds(kDefeatWindowDelay);
+  Show(defeatWindow, true);
+  co_await Seconds(kDefeatToMenu);
+  engine().time().SetTimeScale(1);
+  // Adverts take their place here: an interstitial.
+  engine().LoadScene(kMenuScene);
+}
+
+void ScoresControl::OpenChestWindow() { Show(chestWindow, true); }
+void ScoresControl::CloseChestWindow() { Show(chestWindow, false); }
+void ScoresControl::OpenHealWindow() { Show(healWindow, true); }
+void ScoresControl::CloseHealWindow() { Show(healWindow, false); }
+void ScoresControl::RunButtonDown() { player->m_Running = true; }
+void ScoresControl::RunButtonUp() { player->m_Running = false; }
+
+void ScoresControl::GoToMenu() {
+  engine().time().SetTimeScale(1);
+  // Adverts take their place here: an interstitial, then the banner.
+  engine().LoadScene(kMenuScene);
+}
+
+void ScoresControl::RateTheApp() { engine().app().OpenUrl(engine().config().Get(kStorePageSetting)); }
+
+// Pause window and level settings.
+
+void ScoresControl::CheckStartSettings() {
+  SettingsStore& store = engine().settings();
+  sensitivitySlider->SetMaxValue(kMaxSensitivity);
+  musicSlider->SetMaxValue(1);
+  sensitivitySlider->SetValue(store.GetFloat(keys::kSensitivity));
+  userControl->UpdateSensitivity();
+  if (IsMuted(store.GetInt(keys::kMute))) {
+    muteToggle->SetIsOn(true);
+    engine().audio().SetListenerVolume(0);
+  } else {
+    muteToggle->SetIsOn(false);
+    engine().audio().SetListenerVolume(store.GetFloat(keys::kMusic));
+  }
+}
+
+void ScoresControl::Pause() {
+  Show(pauseWindow, true);
+  CheckControl();
+  musicSlider->SetValue(engine().settings().GetFloat(keys::kMusic));
+  sensitivitySlider->SetValue(engine().settings().GetFloat(keys::kSensitivity));
+  engine().time().SetTimeScale(0);
+}
+
+void ScoresControl::ContinueGame() {
+  SetSensitAndVolumeOptions();
+  Show(pauseWindow, false);
+  engine().time().SetTimeScale(1);
+  // Adverts take their place here: an interstitial.
+}
+
+void ScoresControl::PauseGoToMenu() {
+  SetSensitAndVolumeOptions();
+  engine().time().SetTimeScale(1);
+  // Adverts take their place here: an interstitial.
+  engine().LoadScene(kMenuScene);
+}
+
+void ScoresControl::SetSensitAndVolumeOptions() {
+  SettingsStore& store = engine().settings();
+  store.SetFloat(keys::kSensitivity, sensitivitySlider->value());
+  userControl->UpdateSensitivity();
+  if (muteToggle->isOn()) {
+    store.SetInt(keys::kMute, 1);
+    engine().audio().SetListenerVolume(0);
+  } else {
+    store.SetInt(keys::kMute, 0);
+    store.SetFloat(keys::kMusic, musicSlider->value());
+    engine().audio().SetListenerVolume(store.GetFloat(keys::kMusic));
+  }
+}
+
+void ScoresControl::ChangeControlMethod() {
+  controlsReady = false;
+  Show(swipeControls, false);
+  Show(joystickControls, false);
+  if (IsSwipeControl(engine().settings().GetInt(keys::kControlType)))
+    Show(swipeControls, true);
+  else
+    Show(joystickControls, true);
+  controlsReady = true;
+}
+
+void ScoresControl::ShowMark(Button* button, bool shown) {
+  if (Transform* mark = button->transform().GetChild(0)) mark->gameObject().SetActive(shown);
+}
+
+void ScoresControl::CheckControl() {
+  ShowMark(swipeButton, false);
+  ShowMark(joystickButton, false);
+  bool swipe = IsSwipeControl(engine().settings().GetInt(keys::kControlType));
+  swipeButton->interactable = !swipe;
+  joystickButton->interactable = swipe;
+  ShowMark(swipe ? swipeButton : joystickButton, true);
+}
+
+void ScoresControl::SetControlType(int code) {
+  engine().settings().SetInt(keys::kControlType, code);
+  CheckControl();
+  ChangeControlMethod();
+}
+
+void ScoresControl::SetJoystickControl() { SetControlType(kJoystickControl); }
+void ScoresControl::SetSwipeControl() { SetControlType(kSwipeControl); }
+
+}  // namespace rb

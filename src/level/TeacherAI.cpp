@@ -1,0 +1,258 @@
+#include "level/TeacherAI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/LevelLookup.h"
+#include "level/SantaGirlScript.h"
+#include "level/ScoresControl.h"
+#include "level/ThirdPersonCharacter.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/math/Rotation.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Fields.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
+#include "state/SavedKeys.h"
+
+namespace rb {
+
+namespace {
+constexpr float kRearCone = 160;        // degrees from straight ahead: beyond it, unseen
+constexpr float kFightRange = 1.3f;
+constexpr float kChaseSpeed = 3.5f;
+constexpr float kPatrolSpeed = 2;
+constexpr float kFleeSpeed = 5;
+constexpr float kRefugeRange = 2;
+constexpr float kWaypointReached = 0.2f;
+constexpr double kStagger = 1.5;
+constexpr double kBodyHides = 0.3;
+constexpr double kRemoved = 8;
+const Vec3 kDeathSpawnOffset{0, 2.3f, 0};
+}  // namespace
+
+float TeacherAI::WeaponDamage(int weaponCode) {
+  switch (weaponCode) {
+    case kBat: return 20;
+    case kAxe: return 40;
+    case kMachete: return 60;
+    case kHammer: return 70;
+    case kKatana: return 100;
+    default: return 0;
+  }
+}
+
+void TeacherAI::Describe(Fields& f) {
+  f.Value("soundVolume", soundVolume);
+  f.Ref("healthBar", healthBar);
+  f.Ref("healthBarFill", healthBarFill);
+  f.Value("enemyDamage", enemyDamage);
+  f.Ref("prayClip", prayClip);
+  f.Ref("body", body);
+  f.Ref("engagedClip", engagedClip);
+  f.Value("isPrayer", isPrayer);
+  f.Value("isFighter", isFighter);
+  f.Value("guardsCaptive", guardsCaptive);
+  f.Ref("captive", captive);
+  f.Value("noticeRadius", noticeRadius);
+  f.Value("attackCooldown", attackCooldown);
+  f.Ref("deathSpawnTemplate", deathSpawnTemplate);
+  f.Value("health", health);
+  f.Ref("refugePoint", refugePoint);
+  f.RefList("waypoints", waypoints);
+  f.Value("waypointPause", waypointPause);
+  f.Value("gotHit", gotHit);
+  f.Value("isDead", isDead);
+}
+
+void TeacherAI::Awake() {
+  m_maxHealth = health;
+  if (healthBar) healthBar->SetActive(false);
+  m_scoresControl = FindLevelHub(scene());
+  m_scoresControl->enemiesNumber += 1;
+}
+
+void TeacherAI::Start() {
+  m_audioSource = gameObject().GetComponent<AudioSource>();
+  m_audioSource->SetVolume(soundVolume);
+  m_player = FindLevelPlayer(scene());
+  m_frightened = false;
+  isDead = false;
+  m_playerTransform = &scene().FindWithTag("Player")->transform();
+  m_agent = gameObject().GetComponent<NavMeshAgent>();
+  m_animator = gameObject().GetComponent<Animator>();
+}
+
+float TeacherAI::AgentSpeed() const { return glm::length(m_agent->velocity()); }
+
+void TeacherAI::TurnToward(const Quat& goal) {
+  const Quat current = transform().Rotation();
+  float dot = std::abs(glm::dot(current, goal));
+  float theta = dot > 0.999999f ? 0.0f : glm::degrees(2.0f * std::acos(std::min(dot, 1.0f)));
+  if (theta == 0) {
+    transform().SetRotation(goal);
+    return;
+  }
+  // The step grows with the game clock: 5 degrees per frame for each second since launch.
+  float t = std::min(1.0f, 5.0f * static_cast<float>(engine().time().GameTime()) / theta);
+  transform().SetRotation(Slerp(current, goal, t));
+}
+
+void TeacherAI::StopWaypointPause() {
+  if (m_waypointRoutine) StopRoutine(m_waypointRoutine);
+  m_waypointRoutine = {};
+}
+
+void TeacherAI::Update() {
+  const Vec3 me = transform().Position();
+  const Vec3 playerPos = m_playerTransform->Position();
+
+  // 1. The health bar faces the camera.
+  if (healthBar && healthBar->activeSelf()) {
+    if (GameObject* cam = scene().FindWithTag("MainCamera")) {
+      Vec3 dir = cam->transform().Position() - healthBar->transform().Position();
+      healthBar->transform().SetRotation(LookRotation(dir, kUp));
+    }
+  }
+
+  // 2. How far from straight ahead the player stands.
+  const Vec3 v = playerPos - me;
+  const Vec3 fwd = transform().Forward();
+  const double lengths = std::sqrt(double(glm::dot(v, v)) * double(glm::dot(fwd, fwd)));
+  float alpha = 0;
+  if (lengths >= 1e-15)
+    alpha = glm::degrees(std::acos(std::clamp(double(glm::dot(v, fwd)) / lengths, -1.0, 1.0)));
+
+  // 3. Patrol.
+  if (!m_engaged && !waypoints.empty() && !isDead && !m_frightened && !m_waitingAtWaypoint) {
+    if (Distance(me, waypoints[m_waypointIndex]->transform().Position()) < kWaypointReached) {
+      m_waypointIndex = (m_waypointIndex + 1) % static_cast<int>(waypoints.size());
+      m_waypointRoutine = StartRoutine(WaitAtWaypoint());
+    }
+    if (!m_waitingAtWaypoint) {
+      m_agent->SetDestination(waypoints[m_waypointIndex]->transform().Position());
+      m_animator->SetFloat("WalkSpeed", AgentSpeed());
+    }
+  }
+
+  // 4. Fighter.
+  const float d = Distance(me, playerPos);
+  if (d < noticeRadius && !isDead && isFighter && alpha < kRearCone && !gotHit) {
+    StopWaypointPause();
+    m_engaged = true;
+    m_waitingAtWaypoint = false;
+    m_audioSource->clip = engagedClip;
+    if (!m_audioSource->isPlaying()) m_audioSource->Play();
+    if (d <= kFightRange) {
+      TurnToward(LookRotation(Vec3(v.x, 0, v.z), kUp));
+      m_animator->SetFloat("WalkSpeed", 0);
+      m_animator->SetBool("TeacherFight", true);
+      m_agent->SetEnabled(false);
+    } else {
+      m_animator->SetBool("TeacherFight", false);
+      m_agent->SetEnabled(true);
+      m_agent->SetDestination(playerPos);
+      m_agent->SetSpeed(kChaseSpeed);
+      m_animator->SetFloat("WalkSpeed", AgentSpeed());
+    }
+  } else if (isFighter && !isDead && !gotHit) {
+    m_agent->SetSpeed(kPatrolSpeed);
+    m_engaged = false;
+    m_animator->SetBool("TeacherFight", false);
+  }
+
+  // 5. Prayer.
+  if (d < noticeRadius && !isDead && isPrayer && !isFighter && !gotHit) {
+    m_engaged = true;
+    m_waitingAtWaypoint = false;
+    m_agent->SetEnabled(false);
+    TurnToward(LookRotation(Vec3(v.x, 0, v.z), kUp));
+    m_animator->SetBool("Pray", true);
+  } else if (isPrayer && !isFighter) {
+    m_frightened = false;
+    m_animator->SetBool("Pray", false);
+    m_engaged = false;
+    m_agent->SetEnabled(true);
+  }
+
+  // 6. Fear sound.
+  if (m_frightened && !isDead && engine().time().TimeScale() != 0 && !isFighter && !gotHit &&
+      !m_audioSource->isPlaying()) {
+    m_audioSource->clip = prayClip;
+    m_audioSource->Play();
+  }
+
+  // 7. Fright.
+  if (d < noticeRadius && !isDead && !isFighter && m_player->m_Attacking) {
+    StopWaypointPause();
+    m_waitingAtWaypoint = false;
+    m_frightened = true;
+  }
+
+  // 8. Flight.
+  if (!isPrayer && m_frightened && !isFighter && !gotHit) {
+    if (refugePoint && Distance(me, refugePoint->transform().Position()) <= kRefugeRange) {
+      m_animator->SetFloat("WalkSpeed", 0);
+      m_animator->SetBool("Pray", true);
+      m_agent->SetEnabled(false);
+    } else if (refugePoint) {
+      m_agent->SetDestination(refugePoint->transform().Position());
+      m_agent->SetSpeed(kFleeSpeed);
+      m_animator->SetFloat("WalkSpeed", AgentSpeed());
+    }
+  }
+}
+
+Routine TeacherAI::WaitAtWaypoint() {
+  m_waitingAtWaypoint = true;
+  m_animator->SetFloat("WalkSpeed", 0);
+  co_await Seconds(waypointPause);
+  m_animator->SetFloat("WalkSpeed", AgentSpeed());
+  m_waitingAtWaypoint = false;
+  m_waypointRoutine = {};
+}
+
+void TeacherAI::OnTriggerEnter(Collider& other) {
+  if (other.gameObject().CompareTag("PlayerWeapon") && m_player->m_Attacking && !isDead)
+    StartRoutine(GotHit());
+}
+
+Routine TeacherAI::GotHit() {
+  health -= WeaponDamage(engine().settings().GetInt(keys::kWeaponType));
+  if (health <= 0) {
+    if (healthBar) healthBar->SetActive(false);
+    isDead = true;
+    m_animator->SetEnabled(false);
+    if (deathSpawnTemplate)
+      scene().Instantiate(*deathSpawnTemplate, transform().Position() + kDeathSpawnOffset, IdentityQuat());
+    co_await Seconds(kBodyHides);
+    if (body) body->SetActive(false);
+    m_scoresControl->enemiesNumber -= 1;
+    m_scoresControl->checkEnemiesNumber();
+    if (guardsCaptive && captive) {
+      captive->remainingGuards -= 1;
+      captive->UpdateEnemies();
+    }
+    co_await Seconds(kRemoved);
+    Destroy(&gameObject());
+    co_return;
+  }
+  if (isDead) co_return;
+  if (healthBar) {
+    healthBar->SetActive(true);
+    if (healthBarFill) healthBarFill->SetFillAmount(health / m_maxHealth);
+  }
+  gotHit = true;
+  if (isFighter) m_animator->SetBool("TeacherFight", false);
+  m_animator->SetBool("TeacherGotHit", true);
+  co_await Seconds(kStagger);
+  m_animator->SetBool("TeacherGotHit", false);
+  gotHit = false;
+}
+
+}  // namespace rb

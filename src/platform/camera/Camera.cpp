@@ -1,0 +1,14 @@
+#include "platform/camera/Camera.h"
+
+#include "platform/scene/Fields.h"
+
+namespace rb {
+
+void Camera::Describe(Fields& f) {
+  f.Value("fieldOfView", fieldOfView);
+  f.Value("nearClip", nearClip);
+  f.Value("farClip", farClip);
+  f.Value("background", background);
+}
+
+}  // namespace rb

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+
+namespace rb {
+namespace {
+
+// Parses the arguments as they would come after the program name.
+std::optional<AppOptions> Parse(std::vector<std::string> args, int& exitCode) {
+  args.insert(args.begin(), "rescue-brawl");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  exitCode = -1;
+  return ParseCommandLine(static_cast<int>(args.size()), argv.data(), exitCode);
+}
+
+TEST(CommandLine, SettingsAndTheOtherOptionsAreParsed) {
+  int exitCode;
+  auto o = Parse(
+      {"--headless", "--setting", "AdsEnabled=false", "--setting", "Url=http://x/?a=b", "--setting",
+       "Empty=", "--frames", "0", "--seed", "9", "--data-dir", "/tmp/d", "--dump-keys"},
+      exitCode);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(o->headless);
+  // Only the first '=' splits: values may hold more.
+  EXPECT_EQ(o->settings, (std::map<std::string, std::string>{
+                             {"AdsEnabled", "false"}, {"Url", "http://x/?a=b"}, {"Empty", ""}}));
+  ASSERT_TRUE(o->frames);
+  EXPECT_EQ(*o->frames, 0);
+  EXPECT_EQ(o->seed, 9u);
+  EXPECT_EQ(o->dataDir, "/tmp/d");
+  EXPECT_TRUE(o->dumpKeys);
+  EXPECT_FALSE(o->checkAssets);
+}
+
+TEST(CommandLine, LeftOutOptionsKeepTheirDefaults) {
+  int exitCode;
+  auto o = Parse({}, exitCode);
+  ASSERT_TRUE(o);
+  EXPECT_FALSE(o->frames);  // run until the game ends
+  EXPECT_TRUE(o->settings.empty());
+  EXPECT_EQ(o->dataDir, DefaultDataDir());
+  EXPECT_TRUE(o->assetsDir.empty());
+}
+
+TEST(CommandLine, BadValuesAreRejected) {
+  const std::vector<std::vector<std::string>> cases = {{"--setting", "NoEquals"},
+                                                       {"--setting", "=value"},
+                                                       {"--frames", "-1"},
+                                                       {"--frames", "ten"},
+                                                       {"--no-such-option"}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    int exitCode;
+    EXPECT_FALSE(Parse(args, exitCode));
+    EXPECT_NE(exitCode, 0);
+  }
+}
+
+}  // namespace
+}  // namespace rb

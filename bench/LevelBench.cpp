@@ -1,0 +1,123 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "level/TeacherAI.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/math/Rotation.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/Assets.h"
+#include "platform/store/SettingsStore.h"
+#include "state/SavedKeys.h"
+
+namespace rb {
+namespace {
+
+void SeedStore(Engine& engine) {
+  SettingsStore& s = engine.settings();
+  s.SetInt(keys::kFirst, 1);
+  s.SetFloat(keys::kSensitivity, 1);
+  s.SetFloat(keys::kMaxPlayerHP, 150);
+  s.SetFloat(keys::kMaxPlayerStamina, 150);
+}
+
+// The fixture level as a player finds it, optionally with extra falling bodies.
+void BM_FixtureLevelFrame(benchmark::State& state) {
+  Engine engine;
+  RegisterGameComponents(engine.components());
+  SeedStore(engine);
+  engine.LoadSceneNow("Fixture");
+  for (int i = 0; i < state.range(0); ++i) {
+    GameObject& o = engine.scene().CreateObject("Crate" + std::to_string(i));
+    o.transform().SetPosition({-12.0f + static_cast<float>(i % 10) * 2.5f, 1.0f + static_cast<float>(i / 10), 18});
+    o.AddComponent<BoxCollider>();
+    o.AddComponent<Rigidbody>();
+  }
+  engine.RunFrames(60);
+  for (auto _ : state) engine.Step();
+  state.SetLabel(std::to_string(state.range(0)) + " extra bodies");
+}
+BENCHMARK(BM_FixtureLevelFrame)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// Walks the player round the centre of the arena at a fixed radius and speed.
+class Circler : public Component {
+ public:
+  float radius = 10;
+  float speed = 4;
+  void Update() override {
+    float angle = speed / radius * static_cast<float>(engine().time().GameTime());
+    transform().SetPosition({radius * std::cos(angle), 0, radius * std::sin(angle)});
+  }
+};
+
+// 60 x 60 m ground, 12 box obstacles of 2 to 4 m, N fighters each patrolling 4 waypoints.
+void BuildArena(Engine& engine, int enemies) {
+  engine.assets().RegisterScene("Arena", [&engine, enemies](Scene& s) {
+    std::string error;
+    s.SetSetting("agentRadius", 0.4);
+    s.SetSetting("agentHeight", 1.8);
+    GameObject& ground = s.CreateObject("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({60, 1, 60});
+    for (int i = 0; i < 12; ++i) {
+      GameObject& box = s.CreateObject("Obstacle" + std::to_string(i));
+      float side = 2.0f + static_cast<float>(i % 3);
+      float a = static_cast<float>(i) * 0.5236f;  // 30 degrees apart
+      float r = 6.0f + static_cast<float>(i % 4) * 5.0f;
+      box.transform().SetPosition({r * std::cos(a), side / 2, r * std::sin(a)});
+      box.AddComponent<BoxCollider>().SetSize({side, side, side});
+    }
+    s.Instantiate(*engine.assets().GetPrefab("LevelCanvas", error), Vec3(0), IdentityQuat());
+    GameObject* player = s.Instantiate(*engine.assets().GetPrefab("Player", error), {10, 0, 0}, IdentityQuat());
+    player->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    player->AddComponent<Circler>();
+    const Prefab& enemy = *engine.assets().GetPrefab("Enemy", error);
+    for (int i = 0; i < enemies; ++i) {
+      // Deterministic starts on a grid over the arena, away from the walls.
+      float x = -26.0f + static_cast<float>(i % 27) * 2.0f;
+      float z = -26.0f + static_cast<float>((i / 27) % 27) * 2.0f;
+      GameObject* e = s.Instantiate(enemy, {x, 0, z}, IdentityQuat());
+      TeacherAI* ai = e->GetComponent<TeacherAI>();
+      ai->isFighter = true;
+      ai->noticeRadius = 8;
+      for (int w = 0; w < 4; ++w) {
+        GameObject& p = s.CreateObject("W");
+        p.transform().SetPosition({x + (w == 1 || w == 2 ? 1.5f : 0), 0, z + (w >= 2 ? 1.5f : 0)});
+        ai->waypoints.push_back(&p);
+      }
+    }
+  });
+}
+
+void BM_ArenaFrame(benchmark::State& state) {
+  Engine engine;
+  RegisterGameComponents(engine.components());
+  SeedStore(engine);
+  BuildArena(engine, static_cast<int>(state.range(0)));
+  engine.LoadSceneNow("Arena");
+  engine.RunSeconds(1);  // the first second is not measured
+  for (auto _ : state) engine.Step();
+  state.SetLabel(std::to_string(state.range(0)) + " fighters");
+}
+BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_ArenaNavMeshBuild(benchmark::State& state) {
+  Engine engine;
+  RegisterGameComponents(engine.components());
+  SeedStore(engine);
+  BuildArena(engine, 0);
+  engine.LoadSceneNow("Arena");
+  for (auto _ : state) engine.navigation().Rebuild(engine.scene());
+}
+BENCHMARK(BM_ArenaNavMeshBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rb

@@ -113,7 +113,7 @@ Routine ADSControl::FetchAdsSwitch() {
     log.Info("Break");
     co_return;
   }
-  adsSwitchedOff = body.substr(0, 3) == "off";
+  adsSwitchedOff = body == "off";
 }
 
 // Banner.

@@ -1,3 +1,4 @@
+#include "ads/ADSControl.h"
 #include "app/App.h"
 #include "app/SampleDirector.h"
 #include "level/AttackTrig.h"
@@ -17,6 +18,7 @@
 namespace rb {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
+  registry.Register<ADSControl>("ADSControl");
   registry.Register<ScoresControl>("ScoresControl");
   registry.Register<ThirdPersonCharacter>("ThirdPersonCharacter");
   registry.Register<ThirdPersonUserControl>("ThirdPersonUserControl");

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "ads/ADSControl.h"
+#include "level/ChestScript.h"
+#include "level/HealPlaceScript.h"
 #include "level/ThirdPersonCharacter.h"
 #include "level/ThirdPersonUserControl.h"
 #include "platform/app/AppServices.h"
@@ -21,7 +24,7 @@
 namespace rb {
 
 bool ScoresControl::controlsReady = false;
-std::string ScoresControl::rewardedPlacementId;
+std::string ScoresControl::rewardedPlacementId = ScoresControl::kRewardedPlacement;
 
 namespace {
 constexpr double kVictoryWindowDelay = 7;
@@ -32,8 +35,18 @@ constexpr double kIntroSeconds = 5;
 constexpr float kMaxSensitivity = 5;
 constexpr const char* kMenuScene = "Menu";
 constexpr const char* kStorePageSetting = "gameStorePage";
+constexpr const char* kRewardedAdUnitSetting = "levelRewardedAdUnitId";
+constexpr double kFirstInterstitial = 90;
+constexpr double kInterstitialPeriod = 300;
+constexpr int kChestAmounts[] = {200, 250, 300, 400};
 
-void Show(GameObject* o, bool shown) {
+// Full-screen adverts are asked for only while the remote switch allows them; the banner
+// call checks the switch itself.
+void ShowInterstitial() {
+  if (ADSControl::instance && !ADSControl::adsSwitchedOff) ADSControl::instance->ShowSimpleAd();
+}
+
+void SetShown(GameObject* o, bool shown) {
   if (o) o->SetActive(shown);
 }
 }  // namespace
@@ -80,16 +93,23 @@ void ScoresControl::Describe(Fields& f) {
   f.Handler("PauseGoToMenu", &ScoresControl::PauseGoToMenu);
   f.Handler("SetJoystickControl", &ScoresControl::SetJoystickControl);
   f.Handler("SetSwipeControl", &ScoresControl::SetSwipeControl);
+  f.Handler("Show", &ScoresControl::Show);
+  f.Handler("WatchHealRewardVideo", &ScoresControl::WatchHealRewardVideo);
+  f.Handler("WatchСhestRewardVideo", &ScoresControl::WatchСhestRewardVideo);
+  f.Handler("WatchDoubleRewardVideo", &ScoresControl::WatchDoubleRewardVideo);
 }
 
 void ScoresControl::Awake() {
-  // Adverts take their place here: hide the banner, start loading the rewarded videos.
-  Show(donutButton, false);
+  if (ADSControl::instance) ADSControl::instance->HideBanner();
+  if (rewardedAdUnitId.empty()) rewardedAdUnitId = engine().config().Get(kRewardedAdUnitSetting);
+  m_rewardedVideo.LoadPlacementRewardedAd();
+  m_rewardedVideo.LoadRewardedAd();
+  SetShown(donutButton, false);
   staminaSlider->SetMaxValue(1);
   hpSlider->SetMaxValue(1);
-  Show(healWindow, false);
-  Show(chestWindow, false);
-  Show(defeatOverlay, false);
+  SetShown(healWindow, false);
+  SetShown(chestWindow, false);
+  SetShown(defeatOverlay, false);
   ChangeControlMethod();
   if (GameObject* p = scene().FindWithTag("Player")) {
     player = p->GetComponent<ThirdPersonCharacter>();
@@ -99,11 +119,11 @@ void ScoresControl::Awake() {
 }
 
 void ScoresControl::Start() {
-  Show(victoryWindow, false);
-  Show(pauseWindow, false);
-  Show(defeatWindow, false);
+  SetShown(victoryWindow, false);
+  SetShown(pauseWindow, false);
+  SetShown(defeatWindow, false);
   Destroy(levelIntro, kIntroSeconds);
-  // Adverts take their place here: the periodic interstitial.
+  InvokeRepeating(kFirstInterstitial, kInterstitialPeriod, [this] { Show(); });
   CheckStartSettings();
 }
 
@@ -121,14 +141,14 @@ void ScoresControl::EatDonut() {
   player->m_Donuts -= 1;
   player->m_Stamina += player->m_MaxStamina / 3;
   donutCountText->SetText(std::to_string(player->m_Donuts));
-  if (player->m_Donuts <= 0) Show(donutButton, false);
+  if (player->m_Donuts <= 0) SetShown(donutButton, false);
 }
 
 void ScoresControl::checkEnemiesNumber() {
   if (enemiesNumber <= 0)
     StartVictory();
   else
-    Show(victoryWindow, false);
+    SetShown(victoryWindow, false);
 }
 
 void ScoresControl::checkGirlsNumber() {
@@ -136,7 +156,7 @@ void ScoresControl::checkGirlsNumber() {
   if (girlsNumber <= 0)
     StartVictory();
   else
-    Show(victoryWindow, false);
+    SetShown(victoryWindow, false);
 }
 
 void ScoresControl::StartVictory() {
@@ -149,42 +169,87 @@ void ScoresControl::StartVictory() {
 
 Routine ScoresControl::Victory() {
   co_await Seconds(kVictoryWindowDelay);
-  Show(victoryWindow, true);
+  SetShown(victoryWindow, true);
   victoryMoneyText->SetText(std::to_string(player->m_LevelMoney) + "$");
   SettingsStore& store = engine().settings();
   store.SetInt(keys::kAllMoney, store.GetInt(keys::kAllMoney) + player->m_LevelMoney);
   if (store.GetInt(keys::kCompletedLevels) < levelNumber) store.SetInt(keys::kCompletedLevels, levelNumber);
   co_await Seconds(kVictoryToMenu);
-  // Adverts take their place here: the closing video.
+  if (ADSControl::instance && !ADSControl::adsSwitchedOff) ADSControl::instance->ShowRewardedVideo();
   engine().LoadScene(kMenuScene);
 }
 
 void ScoresControl::StartDefeatCor() { StartRoutine(Defeat()); }
 
 Routine ScoresControl::Defeat() {
-  Show(defeatOverlay, true);
+  SetShown(defeatOverlay, true);
   co_await Seconds(kDefeatWindowDelay);
-  Show(defeatWindow, true);
+  SetShown(defeatWindow, true);
   co_await Seconds(kDefeatToMenu);
   engine().time().SetTimeScale(1);
-  // Adverts take their place here: an interstitial.
+  ShowInterstitial();
   engine().LoadScene(kMenuScene);
 }
 
-void ScoresControl::OpenChestWindow() { Show(chestWindow, true); }
-void ScoresControl::CloseChestWindow() { Show(chestWindow, false); }
-void ScoresControl::OpenHealWindow() { Show(healWindow, true); }
-void ScoresControl::CloseHealWindow() { Show(healWindow, false); }
+void ScoresControl::OpenChestWindow() { SetShown(chestWindow, true); }
+void ScoresControl::CloseChestWindow() { SetShown(chestWindow, false); }
+void ScoresControl::OpenHealWindow() { SetShown(healWindow, true); }
+void ScoresControl::CloseHealWindow() { SetShown(healWindow, false); }
 void ScoresControl::RunButtonDown() { player->m_Running = true; }
 void ScoresControl::RunButtonUp() { player->m_Running = false; }
 
 void ScoresControl::GoToMenu() {
   engine().time().SetTimeScale(1);
-  // Adverts take their place here: an interstitial, then the banner.
+  ShowInterstitial();
+  if (ADSControl::instance) ADSControl::instance->ShowBanner();
   engine().LoadScene(kMenuScene);
 }
 
 void ScoresControl::RateTheApp() { engine().app().OpenUrl(engine().config().Get(kStorePageSetting)); }
+
+// Adverts and rewarded videos.
+
+void ScoresControl::Show() { ShowInterstitial(); }
+
+void ScoresControl::WatchHealRewardVideo() {
+  rewardKind = 0;
+  m_rewardedVideo.ShowRewardAd();
+  if (HealPlaceScript* place = player->m_CurrentHealPlace) {
+    Destroy(&place->gameObject());
+    player->m_CurrentHealPlace = nullptr;
+    CloseHealWindow();
+  }
+}
+
+void ScoresControl::WatchСhestRewardVideo() {
+  rewardKind = 1;
+  m_rewardedVideo.ShowRewardAd();
+  if (ChestScript* chest = player->m_CurrentChest) {
+    Destroy(&chest->gameObject());
+    player->m_CurrentChest = nullptr;
+    CloseChestWindow();
+  }
+}
+
+void ScoresControl::WatchDoubleRewardVideo() {
+  rewardKind = 2;
+  m_rewardedVideo.ShowRewardAd();
+}
+
+void ScoresControl::Grant() {
+  if (rewardKind == 0) {
+    player->m_HP = player->m_MaxHP;
+    UpdatePlayerHP();
+  } else if (rewardKind == 1) {
+    player->m_LevelMoney += kChestAmounts[engine().random().Range(0, 4)];
+    UpdateMoney();
+  } else {
+    victoryMoneyText->SetText(std::to_string(player->m_LevelMoney * 2) + "$");
+    SetShown(doubleRewardButton, false);
+    SettingsStore& store = engine().settings();
+    store.SetInt(keys::kAllMoney, store.GetInt(keys::kAllMoney) + player->m_LevelMoney);
+  }
+}
 
 // Pause window and level settings.
 
@@ -204,7 +269,7 @@ void ScoresControl::CheckStartSettings() {
 }
 
 void ScoresControl::Pause() {
-  Show(pauseWindow, true);
+  SetShown(pauseWindow, true);
   CheckControl();
   musicSlider->SetValue(engine().settings().GetFloat(keys::kMusic));
   sensitivitySlider->SetValue(engine().settings().GetFloat(keys::kSensitivity));
@@ -213,15 +278,15 @@ void ScoresControl::Pause() {
 
 void ScoresControl::ContinueGame() {
   SetSensitAndVolumeOptions();
-  Show(pauseWindow, false);
+  SetShown(pauseWindow, false);
   engine().time().SetTimeScale(1);
-  // Adverts take their place here: an interstitial.
+  ShowInterstitial();
 }
 
 void ScoresControl::PauseGoToMenu() {
   SetSensitAndVolumeOptions();
   engine().time().SetTimeScale(1);
-  // Adverts take their place here: an interstitial.
+  ShowInterstitial();
   engine().LoadScene(kMenuScene);
 }
 
@@ -241,12 +306,12 @@ void ScoresControl::SetSensitAndVolumeOptions() {
 
 void ScoresControl::ChangeControlMethod() {
   controlsReady = false;
-  Show(swipeControls, false);
-  Show(joystickControls, false);
+  SetShown(swipeControls, false);
+  SetShown(joystickControls, false);
   if (IsSwipeControl(engine().settings().GetInt(keys::kControlType)))
-    Show(swipeControls, true);
+    SetShown(swipeControls, true);
   else
-    Show(joystickControls, true);
+    SetShown(joystickControls, true);
   controlsReady = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/RewardedVideoFlow.h"
 #include "platform/core/Component.h"
 
 namespace rb {
@@ -22,6 +23,7 @@ class ScoresControl : public Component {
   static bool controlsReady;
   /// Placement of the in-level rewarded video.
   static std::string rewardedPlacementId;
+  static constexpr const char* kRewardedPlacement = "rewardedVideo_Android";
 
   std::string rewardedAdUnitId;
   int rewardKind = 0;
@@ -77,6 +79,16 @@ class ScoresControl : public Component {
   void GoToMenu();
   void RateTheApp();
 
+  // Adverts and rewarded videos.
+  /// The periodic interstitial.
+  void Show();
+  void WatchHealRewardVideo();
+  void WatchСhestRewardVideo();  // the sixth letter is the Cyrillic Es (U+0421)
+  void WatchDoubleRewardVideo();
+  /// A watched video's reward, by `rewardKind`: 0 heal, 1 chest money, else double reward.
+  void Grant();
+  RewardedVideoFlow& rewardedVideo() { return m_rewardedVideo; }
+
   // Pause window and level settings.
   void Pause();
   void ContinueGame();
@@ -98,6 +110,8 @@ class ScoresControl : public Component {
   static void ShowMark(Button* button, bool shown);
 
   bool m_victoryRunning = false;
+  RewardedVideoFlow m_rewardedVideo{*this, rewardedPlacementId, rewardedAdUnitId,
+                                    rewardedLoadAttempts, [this] { Grant(); }};
 };
 
 }  // namespace rb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/ADSControl.h"
 #include "level/ScoresControl.h"
 
 namespace rb::test {
@@ -8,7 +9,8 @@ namespace rb::test {
 /// test sees a fresh program.
 inline void ResetGameStatics() {
   ScoresControl::controlsReady = false;
-  ScoresControl::rewardedPlacementId.clear();
+  ScoresControl::rewardedPlacementId = ScoresControl::kRewardedPlacement;
+  ADSControl::ResetStatics();
 }
 
 }  // namespace rb::test

@@ -140,6 +140,55 @@ bool ContainsLocal(const btCollisionShape& shape, const btVector3& p) {
   }
 }
 
+// Contacts are reported up to this much further apart than Bullet's own threshold, at most
+// (metres): how far a fast body may close in during one step.
+constexpr float kMaxReach = 1.0f;
+
+// How far a body may travel in one step of `dt` (gravity included), metres.
+float ReachOf(const btCollisionObject* object, float dt, float gravity) {
+  const btRigidBody* body = btRigidBody::upcast(object);
+  if (!body || body->isStaticObject()) return 0;
+  return (body->getLinearVelocity().length() + gravity * dt) * dt;
+}
+
+// Bullet's narrowphase only reports points closer than a small threshold, so a landing body
+// sinks by up to a step's travel before anything stops it. Reporting points as far ahead as
+// the pair can close in lets the solver (which treats a gap as allowed approach) stop it at
+// the surface: speculative contacts.
+class SpeculativeDispatcher : public btCollisionDispatcher {
+ public:
+  explicit SpeculativeDispatcher(btCollisionConfiguration* configuration)
+      : btCollisionDispatcher(configuration) {}
+
+  btPersistentManifold* getNewManifold(const btCollisionObject* a,
+                                       const btCollisionObject* b) override {
+    btPersistentManifold* m = btCollisionDispatcher::getNewManifold(a, b);
+    Widen(*m);
+    return m;
+  }
+
+  /// Sets every manifold's reach for the step about to run.
+  void Prepare(float stepDt, float gravityMagnitude) {
+    dt = stepDt;
+    gravity = gravityMagnitude;
+    for (int i = 0; i < getNumManifolds(); ++i) Widen(*getManifoldByIndexInternal(i));
+  }
+
+ private:
+  void Widen(btPersistentManifold& m) const {
+    const btCollisionObject* a = m.getBody0();
+    const btCollisionObject* b = m.getBody1();
+    const btScalar base =
+        std::min(a->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                 b->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+    const float reach = std::min(kMaxReach, ReachOf(a, dt, gravity) + ReachOf(b, dt, gravity));
+    m.setContactBreakingThreshold(base + reach);
+  }
+
+  float dt = 0.02f;
+  float gravity = 9.81f;
+};
+
 struct BodyRec;
 
 // One registered collider and its Bullet side.
@@ -259,6 +308,9 @@ struct Physics::Impl {
   explicit Impl(Engine& e) : engine(e) {
     world.setGravity(ToBt(gravity));
     world.setForceUpdateAllAabbs(false);
+    // Penetration is always worked off apart from the velocity, so that a body resting or
+    // sunk into the ground after a hard landing does not report a push-out speed.
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = BT_LARGE_FLOAT;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     gContactAddedCallback = &CombineMaterials;
   }
@@ -703,14 +755,16 @@ struct Physics::Impl {
           auto was = pairs.find(key);
           limit = was != pairs.end() && !was->second.trigger ? kKeepDistance : kTouchDistance;
         }
-        const float distance = pt.getDistance();
+        // Where the step left the two features: a contact that stopped a body at the surface
+        // counts as touching in the step it acted, while the body still had its speed.
+        const btVector3 onA = o0->getWorldTransform() * pt.m_localPointA;
+        const btVector3 onB = o1->getWorldTransform() * pt.m_localPointB;
+        const float distance = (onA - onB).dot(pt.m_normalWorldOnB);
         if (distance > limit || Ignored(*a, *b)) continue;
         auto [it, fresh] = now.try_emplace(key);
         Touch& touch = it->second;
-        if (fresh || distance < touch.distance) {
-          touch = {a, b, trigger, distance,
-                   (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, normal};
-        }
+        if (fresh || distance < touch.distance)
+          touch = {a, b, trigger, distance, (onA + onB) * 0.5f, normal};
       }
     }
 
@@ -907,7 +961,7 @@ struct Physics::Impl {
   Engine& engine;
   Vec3 gravity{0, -9.81f, 0};
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  SpeculativeDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -999,6 +1053,7 @@ void Physics::FixedStep(Scene& scene, float dt) {
   impl.SyncStructure();
   impl.PushBodies(dt);
   impl.PushColliders(dt);
+  impl.dispatcher.Prepare(dt, glm::length(impl.gravity));
   impl.world.stepSimulation(dt, 0, dt);
   impl.WriteBack();
 }

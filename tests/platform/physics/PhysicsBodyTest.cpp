@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,30 @@ TEST_F(PhysicsBodyTest, FallsUnderGravityAndComesToRestOnTheGround) {
   EXPECT_NEAR(p.x, 3, 1e-3f);
   EXPECT_LT(glm::length(box.GetComponent<Rigidbody>()->velocity()), 0.05f);
   EXPECT_LT(Angle(box.transform().Rotation(), IdentityQuat()), 0.5f);
+}
+
+TEST_F(PhysicsBodyTest, FastBodiesStopAtTheSurfaceInsteadOfSinkingOrPassing) {
+  // A character landing from a high jump, and a ball shot at a thin wall.
+  Ground();
+  GameObject& player = Object("Player", {0, 10, 0});
+  auto& capsule = player.AddComponent<CapsuleCollider>();
+  capsule.SetCenter({0, 0.9f, 0});
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.8f);
+  player.AddComponent<Rigidbody>().FreezeRotation(true, true, true);
+  GameObject& wall = Object("Wall", {5, 2, 0});
+  wall.AddComponent<BoxCollider>().SetSize({0.1f, 4, 4});
+  GameObject& ball = Ball("Ball", {3.5f, 2, 0}, false);
+  ball.GetComponent<Rigidbody>()->SetVelocity({40, 0, 0});  // 0.8 m a step
+  float lowestFoot = 10;
+  float farthestBall = 0;
+  for (int i = 0; i < 100; ++i) {
+    Steps(1);
+    lowestFoot = std::min(lowestFoot, player.transform().Position().y);
+    farthestBall = std::max(farthestBall, ball.transform().Position().x);
+  }
+  EXPECT_GT(lowestFoot, -0.01f) << lowestFoot;  // it hit the ground at 14 m/s
+  EXPECT_LT(farthestBall, 4.46f) << farthestBall;  // its surface stops at the face, x = 4.95
 }
 
 TEST_F(PhysicsBodyTest, FrozenRotationKeepsABodyUprightWhenPushedOffCentre) {

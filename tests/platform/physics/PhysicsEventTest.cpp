@@ -77,8 +77,8 @@ TEST_F(PhysicsEventTest, CollisionEnterOncePerTouchWithTheOtherSide) {
   EXPECT_EQ(hit.collider, ground.GetComponent<BoxCollider>());
   EXPECT_EQ(hit.rigidbody, nullptr);
   EXPECT_NEAR(hit.normal.y, 1, 1e-3f);   // from the ground toward the ball
-  EXPECT_GT(hit.relativeVelocity.y, 6);  // ground minus ball: the ball came down at ~7 m/s
-  EXPECT_NEAR(hit.point.y, 0, 0.15f);  // within one step's travel of the surface
+  EXPECT_NEAR(hit.relativeVelocity.y, 7.0f, 0.3f);  // ground minus ball: it fell 2.5 m
+  EXPECT_NEAR(hit.point.y, 0, 0.01f);
   ASSERT_EQ(groundLog.collisions.size(), 1u);
   EXPECT_EQ(groundLog.collisions[0].rigidbody, ball.GetComponent<Rigidbody>());
   EXPECT_NEAR(groundLog.collisions[0].normal.y, -1, 1e-3f);

@@ -33,7 +33,7 @@ const std::map<std::string, int, std::less<>>& Verbs() {
       {"press", 1},     {"hold", 1},       {"release", 1},       {"click", 1},
       {"slider", 2},    {"toggle", 2},     {"expect-key", 2},    {"expect-scene", 1},
       {"expect-log", -1}, {"expect-active", 2}, {"expect-text", -2}, {"keys", 0},
-      {"expect-field", 5}, {"load-scene", 1},
+      {"expect-field", 5}, {"load-scene", 1}, {"set-field", 4},
   };
   return kVerbs;
 }
@@ -94,6 +94,49 @@ class FieldProbe : public Fields {
   std::string_view m_field;
 };
 
+// Writes one described number or flag of a component, for scripts that set up a situation.
+class FieldSetter : public Fields {
+ public:
+  FieldSetter(Component& owner, std::string_view field, const std::string& value)
+      : Fields(owner), m_field(field), m_value(value) {}
+  std::string problem = "no such number or flag";
+
+ protected:
+  void OnValue(std::string_view name, ValuePtr value) override {
+    if (name != m_field) return;
+    float f = 0;
+    long long n = 0;
+    if (auto* i = std::get_if<int*>(&value)) {
+      problem = ParseInt(m_value, n) ? (**i = static_cast<int>(n), "") : "not an integer";
+    } else if (auto* fl = std::get_if<float*>(&value)) {
+      problem = ParseFloat(m_value, f) ? (**fl = f, "") : "not a number";
+    } else if (auto* b = std::get_if<bool*>(&value)) {
+      problem = m_value == "true" || m_value == "false" ? (**b = m_value == "true", "") : "not true or false";
+    }
+  }
+
+ private:
+  std::string_view m_field;
+  const std::string& m_value;
+};
+
+Component* FindByType(Engine& engine, GameObject& o, const std::string& type) {
+  const ComponentRegistry::Entry* entry = engine.components().Find(type);
+  if (!entry) return nullptr;
+  for (const auto& each : o.components())
+    if (entry->matches(*each)) return each.get();
+  return nullptr;
+}
+
+std::string SetField(Engine& engine, GameObject& o, const std::string& type, const std::string& field,
+                     const std::string& value) {
+  Component* c = FindByType(engine, o, type);
+  if (!c) return "no " + type + " there";
+  FieldSetter setter(*c, field, value);
+  c->Describe(setter);
+  return setter.problem.empty() ? "" : type + "." + field + ": " + setter.problem;
+}
+
 std::string CheckField(Engine& engine, GameObject& o, const std::string& type,
                        const std::string& field, const std::string& op, const std::string& want) {
   std::optional<double> number;
@@ -118,11 +161,8 @@ std::string CheckField(Engine& engine, GameObject& o, const std::string& type,
       text = std::string(a->CurrentStateName());
     }
   } else {
-    const ComponentRegistry::Entry* entry = engine.components().Find(type);
-    if (!entry) return "unknown component " + type;
-    Component* c = nullptr;
-    for (const auto& each : o.components())
-      if (entry->matches(*each)) c = each.get();
+    if (!engine.components().Find(type)) return "unknown component " + type;
+    Component* c = FindByType(engine, o, type);
     if (!c) return "no " + type + " there";
     FieldProbe probe(*c, field);
     c->Describe(probe);
@@ -325,6 +365,11 @@ int ScenarioScript::Run(Engine& engine, const CaptureSink& log, std::ostream& ou
       Text* t = o ? o->GetComponent<Text>() : nullptr;
       if (!t) return fail(o ? "no text there" : "no object there");
       if (t->text() != a[1]) return fail("the text is \"" + t->text() + "\"");
+    } else if (step.verb == "set-field") {
+      GameObject* o = object(a[0]);
+      if (!o) return fail("no object there");
+      std::string problem = SetField(engine, *o, a[1], a[2], a[3]);
+      if (!problem.empty()) return fail(problem);
     } else if (step.verb == "load-scene") {
       if (!engine.LoadSceneNow(a[0])) return fail("the scene cannot be loaded");
     } else if (step.verb == "expect-field") {

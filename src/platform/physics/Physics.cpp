@@ -1,9 +1,9 @@
 #include "platform/physics/Physics.h"
 
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -201,7 +201,7 @@ struct ColliderRec {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // own object (trigger or static), else null
   BodyRec* body = nullptr;                    // or part of this body's shape
-  bool moving = false;  // a static one that has moved: kinematic from then on
+  bool moving = false;                        // a static one that has moved: kinematic from then on
   Vec3 lastPosition{0, 0, 0};
   Quat lastRotation{1, 0, 0, 0};
   float friction = 0.6f;
@@ -212,9 +212,9 @@ struct ColliderRec {
 struct BodyRec {
   Rigidbody* rigidbody = nullptr;
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;  // with two parts or more
-  std::unique_ptr<btEmptyShape> empty;        // with none
-  std::vector<ColliderRec*> parts;            // by serial
+  std::unique_ptr<btCompoundShape> compound;        // with two parts or more
+  std::unique_ptr<btEmptyShape> empty;              // with none
+  std::vector<ColliderRec*> parts;                  // by serial
   btTransform offset = btTransform::getIdentity();  // body (centre of mass) frame in the object's
   bool dirty = true;
   bool kinematic = false;
@@ -560,8 +560,8 @@ struct Physics::Impl {
   void SyncStructure() {
     structureDirty = false;
     for (auto& b : bodies)
-      if (b->body && (b->rigidbody->isKinematic() != b->kinematic ||
-                      MassOf(b->rigidbody->mass()) != b->mass))
+      if (b->body &&
+          (b->rigidbody->isKinematic() != b->kinematic || MassOf(b->rigidbody->mass()) != b->mass))
         b->dirty = true;
 
     std::vector<ColliderRec*> changed;
@@ -595,10 +595,9 @@ struct Physics::Impl {
       rec->built = true;
       if (rec->key.home) {
         BodyRec* body = bodyIndex.at(rec->key.home);
-        auto at = std::lower_bound(body->parts.begin(), body->parts.end(), rec,
-                                   [](const ColliderRec* x, const ColliderRec* y) {
-                                     return x->serial < y->serial;
-                                   });
+        auto at = std::lower_bound(
+            body->parts.begin(), body->parts.end(), rec,
+            [](const ColliderRec* x, const ColliderRec* y) { return x->serial < y->serial; });
         body->parts.insert(at, rec);
         rec->body = body;
         body->dirty = true;
@@ -631,12 +630,12 @@ struct Physics::Impl {
 
       if (rec.kinematic) {
         // Bullet derives the kinematic velocity from where the body was to where it is now.
-        const btTransform want = Pose(rigidbody.m_movePosition.value_or(p),
-                                      rigidbody.m_moveRotation.value_or(q)) *
-                                 rec.offset;
+        const btTransform want =
+            Pose(rigidbody.m_movePosition.value_or(p), rigidbody.m_moveRotation.value_or(q)) *
+            rec.offset;
         if (!(want == body.getWorldTransform())) {
-          const bool jump = (want.getOrigin() - body.getWorldTransform().getOrigin()).length() >
-                            kJumpSpeed * dt;
+          const bool jump =
+              (want.getOrigin() - body.getWorldTransform().getOrigin()).length() > kJumpSpeed * dt;
           body.setWorldTransform(want);
           if (jump) body.setInterpolationWorldTransform(want);
         }
@@ -645,9 +644,9 @@ struct Physics::Impl {
 
       const bool teleported = p != rec.writtenPosition || q != rec.writtenRotation;
       if (teleported || rigidbody.m_movePosition || rigidbody.m_moveRotation) {
-        const btTransform pose = Pose(rigidbody.m_movePosition.value_or(p),
-                                      rigidbody.m_moveRotation.value_or(q)) *
-                                 rec.offset;
+        const btTransform pose =
+            Pose(rigidbody.m_movePosition.value_or(p), rigidbody.m_moveRotation.value_or(q)) *
+            rec.offset;
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
         body.updateInertiaTensor();
@@ -693,8 +692,8 @@ struct Physics::Impl {
         world.addRigidBody(body, kGroupFixed, kMaskFixed);
         body->forceActivationState(DISABLE_DEACTIVATION);
       }
-      const bool jump =
-          (pose.getOrigin() - rec.object->getWorldTransform().getOrigin()).length() > kJumpSpeed * dt;
+      const bool jump = (pose.getOrigin() - rec.object->getWorldTransform().getOrigin()).length() >
+                        kJumpSpeed * dt;
       rec.object->setWorldTransform(pose);
       if (jump || rec.key.trigger) rec.object->setInterpolationWorldTransform(pose);
     }
@@ -726,8 +725,7 @@ struct Physics::Impl {
     if (rec.body)
       return rec.body->kinematic ? ToVec(rec.body->body->getLinearVelocity())
                                  : rec.body->stepVelocity;
-    if (auto* body = btRigidBody::upcast(rec.object.get()))
-      return ToVec(body->getLinearVelocity());
+    if (auto* body = btRigidBody::upcast(rec.object.get())) return ToVec(body->getLinearVelocity());
     return Vec3(0);
   }
 
@@ -883,9 +881,9 @@ struct Physics::Impl {
       const ColliderRec* rec = PartAt(r.m_collisionObject, index);
       if (!rec || !rec->collider || Contains(*rec, *r.m_collisionObject, index, from))
         return m_closestHitFraction;
-      btVector3 normal = normalInWorld ? r.m_hitNormalLocal
-                                       : r.m_collisionObject->getWorldTransform().getBasis() *
-                                             r.m_hitNormalLocal;
+      btVector3 normal =
+          normalInWorld ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       if (normal.length2() > 0) normal.normalize();
       RaycastHit hit;
       hit.point = ToVec(from.lerp(to, r.m_hitFraction));
@@ -915,8 +913,9 @@ struct Physics::Impl {
     RayCollector collector(from, to, triggers, all);
     world.rayTest(from, to, collector);
     std::vector<RaycastHit>& hits = collector.hits;
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+      return a.distance < b.distance;
+    });
     if (!all && hits.size() > 1) hits.resize(1);
     return std::move(hits);
   }
@@ -1036,7 +1035,8 @@ bool Physics::CheckSphere(Vec3 center, float radius, bool hitTriggers) const {
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, bool hitTriggers) const {
   std::vector<Collider*> out;
-  for (ColliderRec* rec : m_impl->Overlap(center, radius, hitTriggers)) out.push_back(rec->collider);
+  for (ColliderRec* rec : m_impl->Overlap(center, radius, hitTriggers))
+    out.push_back(rec->collider);
   return out;
 }
 

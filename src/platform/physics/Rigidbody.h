@@ -88,10 +88,10 @@ class Rigidbody : public Component {
 
   // What code asked for since the last step; the physics system applies and clears it.
   struct Pending {
-    Vec3 force{0, 0, 0};           // N at the centre of mass
-    Vec3 impulse{0, 0, 0};         // N*s at the centre of mass
-    Vec3 torque{0, 0, 0};          // N*m
-    Vec3 torqueImpulse{0, 0, 0};   // N*m*s
+    Vec3 force{0, 0, 0};             // N at the centre of mass
+    Vec3 impulse{0, 0, 0};           // N*s at the centre of mass
+    Vec3 torque{0, 0, 0};            // N*m
+    Vec3 torqueImpulse{0, 0, 0};     // N*m*s
     Vec3 spinAcceleration{0, 0, 0};  // rad/s^2, mass free
     Vec3 spinChange{0, 0, 0};        // rad/s, mass free
     // Forces at points: sum of the forces and of position x force, so that the moment about

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/math/Rotation.h"
-#include "platform/scene/Assets.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "platform/scene/Assets.h"
 
 namespace rb::test {
 namespace {
@@ -54,7 +54,7 @@ TEST_F(PhysicsBodyTest, FastBodiesStopAtTheSurfaceInsteadOfSinkingOrPassing) {
     lowestFoot = std::min(lowestFoot, player.transform().Position().y);
     farthestBall = std::max(farthestBall, ball.transform().Position().x);
   }
-  EXPECT_GT(lowestFoot, -0.01f) << lowestFoot;  // it hit the ground at 14 m/s
+  EXPECT_GT(lowestFoot, -0.01f) << lowestFoot;     // it hit the ground at 14 m/s
   EXPECT_LT(farthestBall, 4.46f) << farthestBall;  // its surface stops at the face, x = 4.95
 }
 

@@ -31,8 +31,8 @@ TEST_F(PhysicsEventTest, TriggerEnterAndExitReachBothSidesOnce) {
   ball.AddComponent<ContactLog>(&lines);
   ball.GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
   Steps(60);  // through the zone and out again
-  EXPECT_EQ(lines, (Lines{"Zone.TriggerEnter:Ball", "Ball.TriggerEnter:Zone", "Zone.TriggerExit:Ball",
-                          "Ball.TriggerExit:Zone"}));
+  EXPECT_EQ(lines, (Lines{"Zone.TriggerEnter:Ball", "Ball.TriggerEnter:Zone",
+                          "Zone.TriggerExit:Ball", "Ball.TriggerExit:Zone"}));
   EXPECT_NEAR(ball.GetComponent<Rigidbody>()->velocity().x, 5, 1e-3f);  // a trigger never pushes
 }
 
@@ -45,7 +45,8 @@ TEST_F(PhysicsEventTest, SwitchingATriggerOffAndOnGivesANewEnterAndNoExit) {
   const Case cases[] = {
       {"component", [](GameObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(false); },
        [](GameObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(true); }},
-      {"object", [](GameObject& o) { o.SetActive(false); }, [](GameObject& o) { o.SetActive(true); }},
+      {"object", [](GameObject& o) { o.SetActive(false); },
+       [](GameObject& o) { o.SetActive(true); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,7 +77,7 @@ TEST_F(PhysicsEventTest, CollisionEnterOncePerTouchWithTheOtherSide) {
   const Collision& hit = ballLog.collisions[0];
   EXPECT_EQ(hit.collider, ground.GetComponent<BoxCollider>());
   EXPECT_EQ(hit.rigidbody, nullptr);
-  EXPECT_NEAR(hit.normal.y, 1, 1e-3f);   // from the ground toward the ball
+  EXPECT_NEAR(hit.normal.y, 1, 1e-3f);              // from the ground toward the ball
   EXPECT_NEAR(hit.relativeVelocity.y, 7.0f, 0.3f);  // ground minus ball: it fell 2.5 m
   EXPECT_NEAR(hit.point.y, 0, 0.01f);
   ASSERT_EQ(groundLog.collisions.size(), 1u);
@@ -96,7 +97,8 @@ TEST_F(PhysicsEventTest, IgnoreCollisionLetsABodyFallThrough) {
     GameObject& ground = Ground();
     GameObject& ball = Ball("Ball", {0, 1, 0});
     ball.AddComponent<ContactLog>(&lines);
-    physics().IgnoreCollision(*ball.GetComponent<Collider>(), *ground.GetComponent<Collider>(), ignore);
+    physics().IgnoreCollision(*ball.GetComponent<Collider>(), *ground.GetComponent<Collider>(),
+                              ignore);
     EXPECT_EQ(physics().GetIgnoreCollision(*ground.GetComponent<Collider>(),
                                            *ball.GetComponent<Collider>()),
               ignore);

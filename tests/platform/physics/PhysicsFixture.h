@@ -31,7 +31,8 @@ class ContactLog : public Component {
 
  private:
   void Note(const char* hook, Collider& other) {
-    if (m_lines) m_lines->push_back(gameObject().name() + "." + hook + ":" + other.gameObject().name());
+    if (m_lines)
+      m_lines->push_back(gameObject().name() + "." + hook + ":" + other.gameObject().name());
   }
   std::vector<std::string>* m_lines;
 };

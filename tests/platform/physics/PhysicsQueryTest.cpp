@@ -24,8 +24,8 @@ TEST_F(PhysicsQueryTest, RaycastReportsPointNormalDistanceAndCollider) {
   };
   const Case cases[] = {
       {{0, 5, 0}, {0, -2, 0}, ground.GetComponent<Collider>(), {0, 0, 0}, {0, 1, 0}, 5},
-      {{2, 5, 0}, {0, -1, 0}, &box, {2, 2, 0}, {0, 1, 0}, 3},          // top of the pillar
-      {{-3, 1, 0}, {1, 0, 0}, &box, {1.5f, 1, 0}, {-1, 0, 0}, 4.5f},   // its side
+      {{2, 5, 0}, {0, -1, 0}, &box, {2, 2, 0}, {0, 1, 0}, 3},         // top of the pillar
+      {{-3, 1, 0}, {1, 0, 0}, &box, {1.5f, 1, 0}, {-1, 0, 0}, 4.5f},  // its side
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
@@ -123,11 +123,11 @@ TEST_F(PhysicsQueryTest, SphereChecksFindOverlappingColliders) {
     std::size_t count;
   };
   const Case cases[] = {
-      {{0, 1, 0}, 0.5f, false, 0},  // above the ground, clear of it
-      {{0, 0.4f, 0}, 0.5f, false, 1},
-      {{5, 1, 0}, 0.2f, false, 0},  // inside the trigger only
-      {{5, 1, 0}, 0.2f, true, 1},
-      {{5, 0.4f, 0}, 0.5f, true, 2},
+      {{0, 1, 0}, 0.5f, false, 0},     // just clear of the ground
+      {{0, 0.4f, 0}, 0.5f, false, 1},  // into it
+      {{5, 1, 0}, 0.2f, false, 0},     // inside the trigger only
+      {{5, 1, 0}, 0.2f, true, 1},      // which counts when asked
+      {{5, 0.4f, 0}, 0.5f, true, 2},   // the trigger and the ground
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.center.x + c.center.y);

@@ -1,23 +1,16 @@
 #include "level/ChestScript.h"
 
-#include "level/LevelLookup.h"
-#include "platform/physics/Collider.h"
+#include "level/ScoresControl.h"
+#include "level/ThirdPersonCharacter.h"
 
 namespace rb {
 
-void ChestScript::Awake() {
-  scoresControl = FindLevelHub(scene());
-  player = FindLevelPlayer(scene());
-}
-
-void ChestScript::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("Player")) return;
+void ChestScript::PlayerEntered() {
   scoresControl->OpenChestWindow();
   player->m_CurrentChest = this;
 }
 
-void ChestScript::OnTriggerExit(Collider& other) {
-  if (!other.gameObject().CompareTag("Player")) return;
+void ChestScript::PlayerLeft() {
   scoresControl->CloseChestWindow();
   player->m_CurrentChest = nullptr;
 }

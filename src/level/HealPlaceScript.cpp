@@ -1,23 +1,16 @@
 #include "level/HealPlaceScript.h"
 
-#include "level/LevelLookup.h"
-#include "platform/physics/Collider.h"
+#include "level/ScoresControl.h"
+#include "level/ThirdPersonCharacter.h"
 
 namespace rb {
 
-void HealPlaceScript::Awake() {
-  scoresControl = FindLevelHub(scene());
-  player = FindLevelPlayer(scene());
-}
-
-void HealPlaceScript::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("Player")) return;
+void HealPlaceScript::PlayerEntered() {
   scoresControl->OpenHealWindow();
   player->m_CurrentHealPlace = this;
 }
 
-void HealPlaceScript::OnTriggerExit(Collider& other) {
-  if (!other.gameObject().CompareTag("Player")) return;
+void HealPlaceScript::PlayerLeft() {
   scoresControl->CloseHealWindow();
   player->m_CurrentHealPlace = nullptr;
 }

@@ -59,7 +59,9 @@ TEST_F(EnemyTest, FighterNoticesInFrontFightsAtArmsLengthAndIgnoresTheRearCone) 
     Think("Fighter");
     EXPECT_EQ(Enemy("Fighter").engaged(), c.engaged) << c.what;
     EXPECT_EQ(EnemyAnimator("Fighter").GetBool("TeacherFight"), c.fights) << c.what;
-    if (c.fights) EXPECT_FALSE(Agent("Fighter").enabled()) << c.what;
+    if (c.fights) {
+      EXPECT_FALSE(Agent("Fighter").enabled()) << c.what;
+    }
     Agent("Fighter").SetEnabled(true);
   }
 }

@@ -1,0 +1,21 @@
+#include "level/PlayerVolume.h"
+
+#include "level/LevelLookup.h"
+#include "platform/physics/Collider.h"
+
+namespace rb {
+
+void PlayerVolume::Awake() {
+  scoresControl = FindLevelHub(scene());
+  player = FindLevelPlayer(scene());
+}
+
+void PlayerVolume::OnTriggerEnter(Collider& other) {
+  if (other.gameObject().CompareTag("Player")) PlayerEntered();
+}
+
+void PlayerVolume::OnTriggerExit(Collider& other) {
+  if (other.gameObject().CompareTag("Player")) PlayerLeft();
+}
+
+}  // namespace rb

@@ -13,7 +13,12 @@
 #include "level/TeacherAI.h"
 #include "level/ThirdPersonCharacter.h"
 #include "level/ThirdPersonUserControl.h"
+#include "menu/MainMenuScript.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "startup/LoadingScript.h"
+#include "startup/Logo.h"
+#include "startup/LogoLoad.h"
+#include "startup/TranslateScript.h"
 
 namespace rb {
 
@@ -32,6 +37,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<ChestScript>("ChestScript");
   registry.Register<HealPlaceScript>("HealPlaceScript");
   registry.Register<SampleDirector>("SampleDirector");
+  registry.Register<MainMenuScript>("MainMenuScript");
+  registry.Register<Logo>("Logo");
+  registry.Register<LogoLoad>("LogoLoad");
+  registry.Register<LoadingScript>("LoadingScript");
+  registry.Register<TranslateScript>("TranslateScript");
 }
 
 }  // namespace rb

@@ -2,6 +2,7 @@
 
 #include "ads/ADSControl.h"
 #include "level/ScoresControl.h"
+#include "menu/MainMenuScript.h"
 
 namespace rb::test {
 
@@ -10,6 +11,8 @@ namespace rb::test {
 inline void ResetGameStatics() {
   ScoresControl::controlsReady = false;
   ScoresControl::rewardedPlacementId = ScoresControl::kRewardedPlacement;
+  MainMenuScript::selectedLevel = 0;
+  MainMenuScript::rewardedPlacementId = MainMenuScript::kRewardedPlacement;
   ADSControl::ResetStatics();
 }
 

@@ -1,0 +1,443 @@
+#include "menu/MainMenuScript.h"
+
+#include <string>
+
+#include "ads/ADSControl.h"
+#include "platform/app/AppServices.h"
+#include "platform/app/Config.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/scene/Fields.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "state/SavedKeys.h"
+
+namespace rb {
+
+int MainMenuScript::selectedLevel = 0;
+std::string MainMenuScript::rewardedPlacementId = MainMenuScript::kRewardedPlacement;
+
+namespace {
+constexpr const char* kLoadingScene = "Loading";
+constexpr const char* kStorePageSetting = "gameStorePage";
+constexpr const char* kMakerAppsSetting = "makerAppsPage";
+constexpr const char* kRewardedAdUnitSetting = "menuRewardedAdUnitId";
+
+constexpr int kAxePrice = 1000;
+constexpr int kMachetePrice = 2000;
+constexpr int kHammerPrice = 3000;
+constexpr int kKatanaPrice = 5000;
+
+void SetShown(GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+// The banner call checks the switch itself; full-screen adverts are asked for only while the
+// remote switch allows them.
+void ShowInterstitial() {
+  if (ADSControl::instance && !ADSControl::adsSwitchedOff) ADSControl::instance->ShowSimpleAd();
+}
+void ShowBanner() {
+  if (ADSControl::instance) ADSControl::instance->ShowBanner();
+}
+void HideBanner() {
+  if (ADSControl::instance) ADSControl::instance->HideBanner();
+}
+}  // namespace
+
+void MainMenuScript::Describe(Fields& f) {
+  f.Value("rewardedAdUnitId", rewardedAdUnitId);
+  f.Ref("settingsHiddenObject", settingsHiddenObject);
+  f.Ref("joystickButton", joystickButton);
+  f.Ref("swipeButton", swipeButton);
+  f.RefList("languageButtons", languageButtons);
+  f.Ref("musicSlider", musicSlider);
+  f.Ref("muteToggle", muteToggle);
+  f.Ref("settingsWindow", settingsWindow);
+  f.Ref("moneyText", moneyText);
+  f.Value("money", money);
+  f.RefList("levelButtons", levelButtons);
+  f.Ref("axeNotOwnedMark", axeNotOwnedMark);
+  f.Ref("macheteNotOwnedMark", macheteNotOwnedMark);
+  f.Ref("hammerNotOwnedMark", hammerNotOwnedMark);
+  f.Ref("katanaNotOwnedMark", katanaNotOwnedMark);
+  f.Ref("batEquipButton", batEquipButton);
+  f.Ref("axeEquipButton", axeEquipButton);
+  f.Ref("macheteEquipButton", macheteEquipButton);
+  f.Ref("hammerEquipButton", hammerEquipButton);
+  f.Ref("katanaEquipButton", katanaEquipButton);
+  f.Ref("batEquippedMark", batEquippedMark);
+  f.Ref("axeEquippedMark", axeEquippedMark);
+  f.Ref("macheteEquippedMark", macheteEquippedMark);
+  f.Ref("hammerEquippedMark", hammerEquippedMark);
+  f.Ref("katanaEquippedMark", katanaEquippedMark);
+  f.Ref("mainWindow", mainWindow);
+  f.Ref("levelSelectWindow", levelSelectWindow);
+  f.Ref("weaponShopWindow", weaponShopWindow);
+  f.Ref("boosterShopWindow", boosterShopWindow);
+  f.Ref("noMoneyPanel", noMoneyPanel);
+  f.Ref("batEquippedMark2", batEquippedMark2);
+  f.Ref("axeEquippedMark2", axeEquippedMark2);
+  f.Ref("macheteEquippedMark2", macheteEquippedMark2);
+  f.Ref("hammerEquippedMark2", hammerEquippedMark2);
+  f.Ref("katanaEquippedMark2", katanaEquippedMark2);
+
+  f.Handler("OpenSettings", &MainMenuScript::OpenSettings);
+  f.Handler("CloseSettings", &MainMenuScript::CloseSettings);
+  f.Handler("OpenMainMenu", &MainMenuScript::OpenMainMenu);
+  f.Handler("OpenLevelSelectWindow", &MainMenuScript::OpenLevelSelectWindow);
+  f.Handler("OpenWeaponShopWindow", &MainMenuScript::OpenWeaponShopWindow);
+  f.Handler("OpenBoosterShopWindow", &MainMenuScript::OpenBoosterShopWindow);
+  f.Handler("CloseNoMoneyPanel", &MainMenuScript::CloseNoMoneyPanel);
+  f.Handler("CheckOpenLevels", &MainMenuScript::CheckOpenLevels);
+  f.Handler("Open1level", &MainMenuScript::Open1level);
+  f.Handler("Open2level", &MainMenuScript::Open2level);
+  f.Handler("Open3level", &MainMenuScript::Open3level);
+  f.Handler("Open4level", &MainMenuScript::Open4level);
+  f.Handler("Open5level", &MainMenuScript::Open5level);
+  f.Handler("SetJoystickControl", &MainMenuScript::SetJoystickControl);
+  f.Handler("SetSwipeControl", &MainMenuScript::SetSwipeControl);
+  f.Handler("CheckControl", &MainMenuScript::CheckControl);
+  f.Handler("SetEnglish", &MainMenuScript::SetEnglish);
+  f.Handler("SetRussian", &MainMenuScript::SetRussian);
+  f.Handler("SetSpanish", &MainMenuScript::SetSpanish);
+  f.Handler("SetGerman", &MainMenuScript::SetGerman);
+  f.Handler("SetItalian", &MainMenuScript::SetItalian);
+  f.Handler("SetChinese", &MainMenuScript::SetChinese);
+  f.Handler("SetJapan", &MainMenuScript::SetJapan);
+  f.Handler("SetArabic", &MainMenuScript::SetArabic);
+  f.Handler("SetKorean", &MainMenuScript::SetKorean);
+  f.Handler("SetFrench", &MainMenuScript::SetFrench);
+  f.Handler("CheckLanguage", &MainMenuScript::CheckLanguage);
+  f.Handler("QuitApp", &MainMenuScript::QuitApp);
+  f.Handler("VoteTheApp", &MainMenuScript::VoteTheApp);
+  f.Handler("MoreApps", &MainMenuScript::MoreApps);
+  f.Handler("BuyAxe", &MainMenuScript::BuyAxe);
+  f.Handler("BuyMachete", &MainMenuScript::BuyMachete);
+  f.Handler("BuyHammer", &MainMenuScript::BuyHammer);
+  f.Handler("BuyKatana", &MainMenuScript::BuyKatana);
+  f.Handler("EquipBat", &MainMenuScript::EquipBat);
+  f.Handler("EquipAxe", &MainMenuScript::EquipAxe);
+  f.Handler("EquipMachete", &MainMenuScript::EquipMachete);
+  f.Handler("EquipHammer", &MainMenuScript::EquipHammer);
+  f.Handler("EquipKatana", &MainMenuScript::EquipKatana);
+  f.Handler("checkCurrentWeapon", &MainMenuScript::checkCurrentWeapon);
+  f.Handler("checkBoughtWeapon", &MainMenuScript::checkBoughtWeapon);
+  f.Handler("BuyHPBooster25", &MainMenuScript::BuyHPBooster25);
+  f.Handler("BuyHPBooster50", &MainMenuScript::BuyHPBooster50);
+  f.Handler("BuyHPBooster100", &MainMenuScript::BuyHPBooster100);
+  f.Handler("BuyStaminaBooster25", &MainMenuScript::BuyStaminaBooster25);
+  f.Handler("BuyStaminaBooster50", &MainMenuScript::BuyStaminaBooster50);
+  f.Handler("BuyStaminaBooster100", &MainMenuScript::BuyStaminaBooster100);
+  f.Handler("WatchCommercial", &MainMenuScript::WatchCommercial);
+}
+
+void MainMenuScript::Start() {
+  SettingsStore& store = engine().settings();
+  Audio& audio = engine().audio();
+  engine().time().SetTimeScale(1);
+  audio.SetListenerVolume(1);
+  muteToggle->SetIsOn(false);
+  if (store.GetInt(keys::kFirst) == 0) {
+    store.SetInt(keys::kLanguage, kFreshLanguage);
+    store.SetInt(keys::kFirst, kFreshFirst);
+    store.SetFloat(keys::kMusic, kFreshMusic);
+    audio.SetListenerVolume(kFreshMusic);
+    store.SetInt(keys::kMute, kFreshMute);
+    store.SetFloat(keys::kSensitivity, kFreshSensitivity);
+    store.SetFloat(keys::kMaxPlayerHP, kFreshMaxHP);
+    store.SetFloat(keys::kMaxPlayerStamina, kFreshMaxStamina);
+  }
+  if (rewardedAdUnitId.empty()) rewardedAdUnitId = engine().config().Get(kRewardedAdUnitSetting);
+  m_rewardedVideo.LoadPlacementRewardedAd();
+  m_rewardedVideo.LoadRewardedAd();
+  CheckControl();
+  CheckLanguage();
+  if (IsMuted(store.GetInt(keys::kMute))) {
+    muteToggle->SetIsOn(true);
+    audio.SetListenerVolume(0);
+  }
+  musicSlider->SetValue(store.GetFloat(keys::kMusic));
+  SetShown(settingsWindow, false);
+  SetShown(levelSelectWindow, false);
+  SetShown(weaponShopWindow, false);
+  SetShown(boosterShopWindow, false);
+  batEquipButton->interactable = true;
+  for (Button* b : levelButtons) b->interactable = false;
+  CheckOpenLevels();
+  money = store.GetInt(keys::kAllMoney);
+  for (GameObject* o : {noMoneyPanel, axeNotOwnedMark, macheteNotOwnedMark, hammerNotOwnedMark,
+                        katanaNotOwnedMark, batEquippedMark2, axeEquippedMark2,
+                        macheteEquippedMark2, hammerEquippedMark2, katanaEquippedMark2,
+                        batEquippedMark, axeEquippedMark, macheteEquippedMark, hammerEquippedMark,
+                        katanaEquippedMark})
+    SetShown(o, false);
+  RefreshWeapons();
+  ShowBanner();
+}
+
+void MainMenuScript::Update() {
+  SettingsStore& store = engine().settings();
+  moneyText->SetText(std::to_string(money));
+  store.SetFloat(keys::kMusic, musicSlider->value());
+  if (muteToggle->isOn()) {
+    store.SetInt(keys::kMute, 1);
+    engine().audio().SetListenerVolume(0);
+  } else {
+    store.SetInt(keys::kMute, 0);
+    engine().audio().SetListenerVolume(store.GetFloat(keys::kMusic));
+  }
+}
+
+// Windows.
+
+void MainMenuScript::OpenSettings() {
+  SetShown(mainWindow, false);
+  SetShown(settingsWindow, true);
+  SetShown(settingsHiddenObject, false);
+  CheckControl();
+  HideBanner();
+}
+
+void MainMenuScript::CloseSettings() {
+  SetShown(mainWindow, true);
+  SetShown(settingsWindow, false);
+  SetShown(settingsHiddenObject, true);
+  CheckLanguage();
+  CheckControl();
+  ShowInterstitial();
+  ShowBanner();
+}
+
+void MainMenuScript::OpenMainMenu() {
+  SetShown(mainWindow, true);
+  SetShown(levelSelectWindow, false);
+  SetShown(weaponShopWindow, false);
+  SetShown(boosterShopWindow, false);
+  CheckControl();
+  ShowInterstitial();
+  ShowBanner();
+}
+
+void MainMenuScript::OpenLevelSelectWindow() {
+  SetShown(mainWindow, false);
+  SetShown(levelSelectWindow, true);
+  SetShown(weaponShopWindow, false);
+  SetShown(boosterShopWindow, false);
+  CheckOpenLevels();
+}
+
+void MainMenuScript::OpenWeaponShopWindow() {
+  SetShown(mainWindow, false);
+  SetShown(levelSelectWindow, false);
+  SetShown(weaponShopWindow, true);
+  SetShown(boosterShopWindow, false);
+  RefreshWeapons();
+}
+
+void MainMenuScript::OpenBoosterShopWindow() {
+  SetShown(mainWindow, false);
+  SetShown(levelSelectWindow, false);
+  SetShown(weaponShopWindow, false);
+  SetShown(boosterShopWindow, true);
+}
+
+void MainMenuScript::CloseNoMoneyPanel() { SetShown(noMoneyPanel, false); }
+
+// Levels.
+
+void MainMenuScript::CheckOpenLevels() {
+  // levelButtons[i] starts level i + 2.
+  for (std::size_t i = 0; i < levelButtons.size(); ++i)
+    levelButtons[i]->interactable =
+        IsLevelPlayable(static_cast<int>(i) + 2, engine().settings().GetInt(keys::kCompletedLevels));
+}
+
+void MainMenuScript::OpenLevel(int level) {
+  WriteBackMoney();
+  selectedLevel = level;
+  engine().LoadScene(kLoadingScene);
+}
+
+void MainMenuScript::Open1level() { OpenLevel(1); }
+void MainMenuScript::Open2level() { OpenLevel(2); }
+void MainMenuScript::Open3level() { OpenLevel(3); }
+void MainMenuScript::Open4level() { OpenLevel(4); }
+void MainMenuScript::Open5level() { OpenLevel(5); }
+
+// Control type and language.
+
+void MainMenuScript::ShowMark(Button* button, bool shown) {
+  if (Transform* mark = button->transform().GetChild(0)) mark->gameObject().SetActive(shown);
+}
+
+void MainMenuScript::CheckControl() {
+  ShowMark(swipeButton, false);
+  ShowMark(joystickButton, false);
+  bool swipe = IsSwipeControl(engine().settings().GetInt(keys::kControlType));
+  swipeButton->interactable = !swipe;
+  joystickButton->interactable = swipe;
+  ShowMark(swipe ? swipeButton : joystickButton, true);
+}
+
+void MainMenuScript::SetControlType(int code) {
+  engine().settings().SetInt(keys::kControlType, code);
+  CheckControl();
+}
+
+void MainMenuScript::SetJoystickControl() { SetControlType(kJoystickControl); }
+void MainMenuScript::SetSwipeControl() { SetControlType(kSwipeControl); }
+
+void MainMenuScript::CheckLanguage() {
+  for (std::size_t code = 0; code < languageButtons.size(); ++code) {
+    bool current = engine().settings().GetInt(keys::kLanguage) == static_cast<int>(code);
+    languageButtons[code]->interactable = !current;
+    ShowMark(languageButtons[code], current);
+  }
+}
+
+void MainMenuScript::SetLanguage(int code) {
+  engine().settings().SetInt(keys::kLanguage, code);
+  CheckLanguage();
+}
+
+void MainMenuScript::SetEnglish() { SetLanguage(kEnglish); }
+void MainMenuScript::SetRussian() { SetLanguage(kRussian); }
+void MainMenuScript::SetSpanish() { SetLanguage(kSpanish); }
+void MainMenuScript::SetGerman() { SetLanguage(kGerman); }
+void MainMenuScript::SetItalian() { SetLanguage(kItalian); }
+void MainMenuScript::SetChinese() { SetLanguage(kChinese); }
+void MainMenuScript::SetJapan() { SetLanguage(kJapanese); }
+void MainMenuScript::SetArabic() { SetLanguage(kArabic); }
+void MainMenuScript::SetKorean() { SetLanguage(kKorean); }
+void MainMenuScript::SetFrench() { SetLanguage(kFrench); }
+
+// Leaving and store links.
+
+void MainMenuScript::QuitApp() {
+  WriteBackMoney();
+  engine().Quit();
+}
+
+void MainMenuScript::VoteTheApp() { engine().app().OpenUrl(engine().config().Get(kStorePageSetting)); }
+void MainMenuScript::MoreApps() { engine().app().OpenUrl(engine().config().Get(kMakerAppsSetting)); }
+
+// Weapon shop.
+
+void MainMenuScript::WriteBackMoney() { engine().settings().SetInt(keys::kAllMoney, money); }
+
+bool MainMenuScript::CanAfford(int price) {
+  if (money >= price) return true;
+  SetShown(noMoneyPanel, true);
+  return false;
+}
+
+void MainMenuScript::RefreshWeapons() {
+  checkCurrentWeapon();
+  checkBoughtWeapon();
+}
+
+void MainMenuScript::BuyWeapon(int code, int price) {
+  if (!CanAfford(price)) return;
+  SettingsStore& store = engine().settings();
+  store.SetInt(kWeaponPurchaseKeys[code], 1);
+  money -= price;
+  store.SetInt(keys::kWeaponType, code);
+  RefreshWeapons();
+}
+
+void MainMenuScript::BuyAxe() { BuyWeapon(kAxe, kAxePrice); }
+void MainMenuScript::BuyMachete() { BuyWeapon(kMachete, kMachetePrice); }
+void MainMenuScript::BuyHammer() { BuyWeapon(kHammer, kHammerPrice); }
+void MainMenuScript::BuyKatana() { BuyWeapon(kKatana, kKatanaPrice); }
+
+void MainMenuScript::EquipWeapon(int code) {
+  SettingsStore& store = engine().settings();
+  if (code != kBat && store.GetInt(kWeaponPurchaseKeys[code]) != 1) return;
+  store.SetInt(keys::kWeaponType, code);
+  RefreshWeapons();
+}
+
+void MainMenuScript::EquipBat() { EquipWeapon(kBat); }
+void MainMenuScript::EquipAxe() { EquipWeapon(kAxe); }
+void MainMenuScript::EquipMachete() { EquipWeapon(kMachete); }
+void MainMenuScript::EquipHammer() { EquipWeapon(kHammer); }
+void MainMenuScript::EquipKatana() { EquipWeapon(kKatana); }
+
+void MainMenuScript::checkCurrentWeapon() {
+  WriteBackMoney();
+  SettingsStore& store = engine().settings();
+  struct Owned {
+    int code;
+    GameObject* notOwnedMark;
+    Button* equipButton;
+  };
+  for (const Owned& w : {Owned{kAxe, axeNotOwnedMark, axeEquipButton},
+                         Owned{kMachete, macheteNotOwnedMark, macheteEquipButton},
+                         Owned{kHammer, hammerNotOwnedMark, hammerEquipButton},
+                         Owned{kKatana, katanaNotOwnedMark, katanaEquipButton}}) {
+    bool owned = store.GetInt(kWeaponPurchaseKeys[w.code]) != 0;
+    SetShown(w.notOwnedMark, !owned);
+    w.equipButton->interactable = owned;
+  }
+}
+
+void MainMenuScript::checkBoughtWeapon() {
+  WriteBackMoney();
+  SettingsStore& store = engine().settings();
+  bool batEquipped = store.GetInt(keys::kWeaponType) == kBat;
+  SetShown(batEquippedMark2, batEquipped);
+  SetShown(batEquippedMark, batEquipped);
+  batEquipButton->interactable = !batEquipped;
+  struct Equipped {
+    int code;
+    GameObject* mark;
+    GameObject* mark2;
+    Button* equipButton;
+  };
+  for (const Equipped& w :
+       {Equipped{kAxe, axeEquippedMark, axeEquippedMark2, axeEquipButton},
+        Equipped{kMachete, macheteEquippedMark, macheteEquippedMark2, macheteEquipButton},
+        Equipped{kHammer, hammerEquippedMark, hammerEquippedMark2, hammerEquipButton},
+        Equipped{kKatana, katanaEquippedMark, katanaEquippedMark2, katanaEquipButton}}) {
+    bool equipped = store.GetInt(keys::kWeaponType) == w.code;
+    SetShown(w.mark2, equipped);
+    SetShown(w.mark, equipped);
+    // A weapon not equipped keeps the pressability its ownership gave it.
+    if (equipped) w.equipButton->interactable = false;
+  }
+}
+
+// Booster shop.
+
+void MainMenuScript::BuyBooster(std::string_view key, int price, float factor) {
+  if (!CanAfford(price)) return;
+  SettingsStore& store = engine().settings();
+  float value = store.GetFloat(key);
+  store.SetFloat(key, factor == 2 ? value + value : value * factor);
+  // The deduction stays in memory until the next write-back of the balance.
+  money -= price;
+}
+
+void MainMenuScript::BuyHPBooster25() { BuyBooster(keys::kMaxPlayerHP, 1000, 1.25f); }
+void MainMenuScript::BuyHPBooster50() { BuyBooster(keys::kMaxPlayerHP, 1800, 1.5f); }
+void MainMenuScript::BuyHPBooster100() { BuyBooster(keys::kMaxPlayerHP, 2500, 2); }
+void MainMenuScript::BuyStaminaBooster25() { BuyBooster(keys::kMaxPlayerStamina, 800, 1.25f); }
+void MainMenuScript::BuyStaminaBooster50() { BuyBooster(keys::kMaxPlayerStamina, 1200, 1.5f); }
+void MainMenuScript::BuyStaminaBooster100() { BuyBooster(keys::kMaxPlayerStamina, 2000, 2); }
+
+// Rewarded video.
+
+void MainMenuScript::WatchCommercial() { m_rewardedVideo.ShowRewardAd(); }
+
+void MainMenuScript::Grant() {
+  money += kVideoReward;
+  WriteBackMoney();
+}
+
+}  // namespace rb

@@ -1,0 +1,14 @@
+#include "startup/Logo.h"
+
+#include "platform/core/Engine.h"
+
+namespace rb {
+
+void Logo::Start() { StartRoutine(LoadMenu()); }
+
+Routine Logo::LoadMenu() {
+  while (engine().time().FrameCount() < kMenuFrame) co_await NextFrame();
+  engine().LoadScene("Menu");
+}
+
+}  // namespace rb

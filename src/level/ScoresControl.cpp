@@ -16,6 +16,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/SelectionMark.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -315,17 +316,10 @@ void ScoresControl::ChangeControlMethod() {
   controlsReady = true;
 }
 
-void ScoresControl::ShowMark(Button* button, bool shown) {
-  if (Transform* mark = button->transform().GetChild(0)) mark->gameObject().SetActive(shown);
-}
-
 void ScoresControl::CheckControl() {
-  ShowMark(swipeButton, false);
-  ShowMark(joystickButton, false);
-  bool swipe = IsSwipeControl(engine().settings().GetInt(keys::kControlType));
-  swipeButton->interactable = !swipe;
-  joystickButton->interactable = swipe;
-  ShowMark(swipe ? swipeButton : joystickButton, true);
+  const bool swipe = IsSwipeControl(engine().settings().GetInt(keys::kControlType));
+  ShowSelected(*swipeButton, swipe);
+  ShowSelected(*joystickButton, !swipe);
 }
 
 void ScoresControl::SetControlType(int code) {

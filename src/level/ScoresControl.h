@@ -107,7 +107,6 @@ class ScoresControl : public Component {
   Routine Victory();
   void StartVictory();
   void SetControlType(int code);
-  static void ShowMark(Button* button, bool shown);
 
   bool m_victoryRunning = false;
   RewardedVideoFlow m_rewardedVideo{*this, rewardedPlacementId, rewardedAdUnitId,

@@ -12,6 +12,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/SelectionMark.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -272,17 +273,10 @@ void MainMenuScript::Open5level() { OpenLevel(5); }
 
 // Control type and language.
 
-void MainMenuScript::ShowMark(Button* button, bool shown) {
-  if (Transform* mark = button->transform().GetChild(0)) mark->gameObject().SetActive(shown);
-}
-
 void MainMenuScript::CheckControl() {
-  ShowMark(swipeButton, false);
-  ShowMark(joystickButton, false);
-  bool swipe = IsSwipeControl(engine().settings().GetInt(keys::kControlType));
-  swipeButton->interactable = !swipe;
-  joystickButton->interactable = swipe;
-  ShowMark(swipe ? swipeButton : joystickButton, true);
+  const bool swipe = IsSwipeControl(engine().settings().GetInt(keys::kControlType));
+  ShowSelected(*swipeButton, swipe);
+  ShowSelected(*joystickButton, !swipe);
 }
 
 void MainMenuScript::SetControlType(int code) {
@@ -295,9 +289,7 @@ void MainMenuScript::SetSwipeControl() { SetControlType(kSwipeControl); }
 
 void MainMenuScript::CheckLanguage() {
   for (std::size_t code = 0; code < languageButtons.size(); ++code) {
-    bool current = engine().settings().GetInt(keys::kLanguage) == static_cast<int>(code);
-    languageButtons[code]->interactable = !current;
-    ShowMark(languageButtons[code], current);
+    ShowSelected(*languageButtons[code], engine().settings().GetInt(keys::kLanguage) == static_cast<int>(code));
   }
 }
 

@@ -159,7 +159,6 @@ class MainMenuScript : public Component {
   bool CanAfford(int price);
   void WriteBackMoney();
   void RefreshWeapons();
-  static void ShowMark(Button* button, bool shown);
 
   RewardedVideoFlow m_rewardedVideo{*this, rewardedPlacementId, rewardedAdUnitId,
                                     rewardedLoadAttempts, [this] { Grant(); }};

@@ -25,7 +25,7 @@ void LoadingScript::Describe(Fields& f) {
 void LoadingScript::Awake() {
   if (ADSControl::instance) ADSControl::instance->ShowBanner();
   const SettingsStore& store = engine().settings();
-  engine().audio().SetListenerVolume(store.GetInt(keys::kMute) == 1 ? 0.0f
+  engine().audio().SetListenerVolume(IsMuted(store.GetInt(keys::kMute)) ? 0.0f
                                                                     : store.GetFloat(keys::kMusic));
   ShowHint();
   loadingBar->SetFillAmount(0);

@@ -27,17 +27,28 @@ Audio::~Audio() = default;
 void Audio::SetListenerVolume(float volume) { m_listenerVolume = Clamp01(volume); }
 
 AudioClip* Audio::Clip(std::string_view name) {
+  std::string error;
+  const bool triedBefore = m_failed.contains(name);
+  AudioClip* clip = FindClip(name, error);
+  if (!clip && !triedBefore) m_log.Error(error);
+  return clip;
+}
+
+AudioClip* Audio::FindClip(std::string_view name, std::string& error) {
   if (auto it = m_clips.find(name); it != m_clips.end()) return it->second;
-  if (m_failed.contains(name)) return nullptr;
-  m_failed.emplace(name);
+  const bool triedBefore = m_failed.contains(name);
+  if (!triedBefore) m_failed.emplace(name);
   if (!SafeClipName(name)) {
-    m_log.Error("Sound name refused: \"" + std::string(name) + "\"");
+    error = "Sound name refused: \"" + std::string(name) + "\"";
     return nullptr;
   }
-  std::string error;
+  if (triedBefore) {
+    error = "Sound \"" + std::string(name) + "\" could not be loaded";
+    return nullptr;
+  }
   std::unique_ptr<AudioClip> clip = AudioClip::LoadWav(m_soundsDir / (std::string(name) + ".wav"), error);
   if (!clip) {
-    m_log.Error("Sound \"" + std::string(name) + "\" could not be loaded: " + error);
+    error = "Sound \"" + std::string(name) + "\" could not be loaded: " + error;
     return nullptr;
   }
   m_failed.erase(m_failed.find(name));

@@ -51,6 +51,9 @@ class Audio {
   /// error line (the first time) when the file is missing or broken, or when the name could
   /// leave the sounds folder ('/', '\\', "..") — names come from data files.
   AudioClip* Clip(std::string_view name);
+  /// Like Clip, but says what is wrong in `error` instead of logging it (for loaders that
+  /// report the problem in their own error line).
+  AudioClip* FindClip(std::string_view name, std::string& error);
   /// Adds a generated or test clip under its own name; it replaces an earlier clip of that
   /// name for later lookups, while pointers to the earlier one stay valid.
   AudioClip& Register(std::unique_ptr<AudioClip> clip);

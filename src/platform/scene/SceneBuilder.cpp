@@ -167,8 +167,7 @@ class FieldReader : public Fields {
       std::string err;
       void* target = nullptr;
       if (slot.kind == RefSlot::Kind::Clip) {
-        if (!s.empty()) target = owner().engine().audio().Clip(s);
-        if (!s.empty() && !target) err = "no sound " + Quoted(s);
+        if (!s.empty()) target = owner().engine().audio().FindClip(s, err);
       } else {
         if (!s.empty()) target = const_cast<Prefab*>(owner().engine().assets().GetPrefab(s, err));
       }

@@ -118,6 +118,10 @@ Routine ADSControl::FetchAdsSwitch() {
 
 // Banner.
 
+void ADSControl::ShowSimpleAdUnlessSwitchedOff() {
+  if (instance && !adsSwitchedOff) instance->ShowSimpleAd();
+}
+
 void ADSControl::ShowBanner() {
   if (adsSwitchedOff) return;
   bannerHidden = 0;

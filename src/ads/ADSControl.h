@@ -31,6 +31,9 @@ class ADSControl : public Component,
   static std::string bannerPlacementId;
   /// Puts the statics back to their start-of-program values (tests).
   static void ResetStatics();
+  /// What every caller of an interstitial does: asks the live service for one unless the
+  /// remote switch is off. Nothing happens without a service.
+  static void ShowSimpleAdUnlessSwitchedOff();
 
   /// 1 after HideBanner, 0 after ShowBanner.
   int bannerHidden = 0;

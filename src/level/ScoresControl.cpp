@@ -41,12 +41,6 @@ constexpr double kFirstInterstitial = 90;
 constexpr double kInterstitialPeriod = 300;
 constexpr int kChestAmounts[] = {200, 250, 300, 400};
 
-// Full-screen adverts are asked for only while the remote switch allows them; the banner
-// call checks the switch itself.
-void ShowInterstitial() {
-  if (ADSControl::instance && !ADSControl::adsSwitchedOff) ADSControl::instance->ShowSimpleAd();
-}
-
 void SetShown(GameObject* o, bool shown) {
   if (o) o->SetActive(shown);
 }
@@ -188,7 +182,7 @@ Routine ScoresControl::Defeat() {
   SetShown(defeatWindow, true);
   co_await Seconds(kDefeatToMenu);
   engine().time().SetTimeScale(1);
-  ShowInterstitial();
+  ADSControl::ShowSimpleAdUnlessSwitchedOff();
   engine().LoadScene(kMenuScene);
 }
 
@@ -201,7 +195,7 @@ void ScoresControl::RunButtonUp() { player->m_Running = false; }
 
 void ScoresControl::GoToMenu() {
   engine().time().SetTimeScale(1);
-  ShowInterstitial();
+  ADSControl::ShowSimpleAdUnlessSwitchedOff();
   if (ADSControl::instance) ADSControl::instance->ShowBanner();
   engine().LoadScene(kMenuScene);
 }
@@ -210,7 +204,7 @@ void ScoresControl::RateTheApp() { engine().app().OpenUrl(engine().config().Get(
 
 // Adverts and rewarded videos.
 
-void ScoresControl::Show() { ShowInterstitial(); }
+void ScoresControl::Show() { ADSControl::ShowSimpleAdUnlessSwitchedOff(); }
 
 void ScoresControl::WatchHealRewardVideo() {
   rewardKind = 0;
@@ -281,13 +275,13 @@ void ScoresControl::ContinueGame() {
   SetSensitAndVolumeOptions();
   SetShown(pauseWindow, false);
   engine().time().SetTimeScale(1);
-  ShowInterstitial();
+  ADSControl::ShowSimpleAdUnlessSwitchedOff();
 }
 
 void ScoresControl::PauseGoToMenu() {
   SetSensitAndVolumeOptions();
   engine().time().SetTimeScale(1);
-  ShowInterstitial();
+  ADSControl::ShowSimpleAdUnlessSwitchedOff();
   engine().LoadScene(kMenuScene);
 }
 

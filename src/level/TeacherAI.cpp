@@ -86,6 +86,7 @@ void TeacherAI::Start() {
   m_playerTransform = &scene().FindWithTag("Player")->transform();
   m_agent = gameObject().GetComponent<NavMeshAgent>();
   m_animator = gameObject().GetComponent<Animator>();
+  m_mainCamera = scene().FindWithTag("MainCamera");
 }
 
 float TeacherAI::AgentSpeed() const { return glm::length(m_agent->velocity()); }
@@ -114,7 +115,7 @@ void TeacherAI::Update() {
 
   // 1. The health bar faces the camera.
   if (healthBar && healthBar->activeSelf()) {
-    if (GameObject* cam = scene().FindWithTag("MainCamera")) {
+    if (GameObject* cam = m_mainCamera.Get()) {
       Vec3 dir = cam->transform().Position() - healthBar->transform().Position();
       healthBar->transform().SetRotation(LookRotation(dir, kUp));
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/math/Math.h"
 
 namespace rb {
@@ -80,6 +81,7 @@ class TeacherAI : public Component {
   bool m_engaged = false;
   bool m_waitingAtWaypoint = false;
   RoutineHandle m_waypointRoutine;
+  Handle<GameObject> m_mainCamera;  // found once; the health bar faces it
 };
 
 }  // namespace rb

@@ -38,11 +38,7 @@ void SetShown(GameObject* o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
-// The banner call checks the switch itself; full-screen adverts are asked for only while the
-// remote switch allows them.
-void ShowInterstitial() {
-  if (ADSControl::instance && !ADSControl::adsSwitchedOff) ADSControl::instance->ShowSimpleAd();
-}
+// The banner call checks the remote switch itself.
 void ShowBanner() {
   if (ADSControl::instance) ADSControl::instance->ShowBanner();
 }
@@ -211,7 +207,7 @@ void MainMenuScript::CloseSettings() {
   SetShown(settingsHiddenObject, true);
   CheckLanguage();
   CheckControl();
-  ShowInterstitial();
+  ADSControl::ShowSimpleAdUnlessSwitchedOff();
   ShowBanner();
 }
 
@@ -221,7 +217,7 @@ void MainMenuScript::OpenMainMenu() {
   SetShown(weaponShopWindow, false);
   SetShown(boosterShopWindow, false);
   CheckControl();
-  ShowInterstitial();
+  ADSControl::ShowSimpleAdUnlessSwitchedOff();
   ShowBanner();
 }
 

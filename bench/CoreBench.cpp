@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/engine/StandardEngine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/routine/Routines.h"
@@ -32,7 +33,7 @@ class Host : public Component {
 };
 
 void BM_FrameWithComponents(benchmark::State& state) {
-  Engine engine;
+  StandardEngine engine;
   const auto n = static_cast<int>(state.range(0));
   std::vector<Counter*> counters;
   counters.reserve(static_cast<std::size_t>(n));
@@ -49,7 +50,7 @@ BENCHMARK(BM_FrameWithComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicro
 // One frame that resumes `n` routines all waiting on the same kind of wait.
 template <Routine (Host::*kBody)()>
 void ResumeRoutines(benchmark::State& state) {
-  Engine engine;
+  StandardEngine engine;
   Host& host = engine.scene().CreateObject("Host").AddComponent<Host>();
   const auto n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) host.StartRoutine((host.*kBody)());
@@ -70,7 +71,7 @@ BENCHMARK(BM_ResumeWaitingRoutinesSeconds)->Arg(10000)->Unit(benchmark::kMicrose
 
 // A root with two children, each with a widget component: what a pickup or a marker costs.
 void BM_InstantiateTemplate(benchmark::State& state) {
-  Engine engine;
+  StandardEngine engine;
   const Prefab& trio = engine.assets().RegisterPrefab("Trio", nlohmann::json::parse(R"({
       "name": "Trio",
       "components": [{"type": "Text", "text": "350$", "fontSize": 32}],

@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "level/TeacherAI.h"
 #include "platform/core/Engine.h"
+#include "platform/engine/StandardEngine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Rotation.h"
@@ -31,7 +32,7 @@ void SeedStore(Engine& engine) {
 
 // The fixture level as a player finds it, optionally with extra falling bodies.
 void BM_FixtureLevelFrame(benchmark::State& state) {
-  Engine engine;
+  StandardEngine engine;
   RegisterGameComponents(engine.components());
   SeedStore(engine);
   engine.LoadSceneNow("Fixture");
@@ -98,7 +99,7 @@ void BuildArena(Engine& engine, int enemies) {
 }
 
 void BM_ArenaFrame(benchmark::State& state) {
-  Engine engine;
+  StandardEngine engine;
   RegisterGameComponents(engine.components());
   SeedStore(engine);
   BuildArena(engine, static_cast<int>(state.range(0)));
@@ -110,7 +111,7 @@ void BM_ArenaFrame(benchmark::State& state) {
 BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_ArenaNavMeshBuild(benchmark::State& state) {
-  Engine engine;
+  StandardEngine engine;
   RegisterGameComponents(engine.components());
   SeedStore(engine);
   BuildArena(engine, 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/engine/StandardEngine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -33,7 +34,7 @@ void BuildLevel(Scene& scene) {
 }
 
 void BM_NavMeshBuild(benchmark::State& state) {
-  Engine engine;
+  StandardEngine engine;
   BuildLevel(engine.scene());
   Navigation& nav = engine.navigation();
   for (auto _ : state) benchmark::DoNotOptimize(nav.Rebuild(engine.scene()));
@@ -45,7 +46,7 @@ BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
 // its start. Only Navigation::AfterUpdate is timed; handing out the next waypoints is not.
 void BM_AgentsPatrolFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Engine engine;
+  StandardEngine engine;
   Scene& scene = engine.scene();
   BuildLevel(scene);
   struct Patrol {
@@ -78,7 +79,7 @@ void BM_AgentsPatrolFrame(benchmark::State& state) {
   };
   for (int warm = 0; warm < 60; ++warm) {
     handOut();
-    nav.AfterUpdate(scene, kDt);
+    nav.AfterRoutines(scene, kDt);
   }
   for (auto _ : state) {
     const bool due = std::any_of(patrols.begin(), patrols.end(),
@@ -88,7 +89,7 @@ void BM_AgentsPatrolFrame(benchmark::State& state) {
       handOut();
       state.ResumeTiming();
     }
-    nav.AfterUpdate(scene, kDt);
+    nav.AfterRoutines(scene, kDt);
   }
   state.counters["agents"] = static_cast<double>(nav.AgentCount());
 }

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
+#include "platform/engine/StandardEngine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -32,7 +33,7 @@ void BuildPile(Engine& engine, int n) {
 
 // One physics step per iteration (a 0.02 s frame) with bodies falling and then at rest.
 void BM_PhysicsStep(benchmark::State& state) {
-  Engine engine;
+  StandardEngine engine;
   BuildPile(engine, static_cast<int>(state.range(0)));
   engine.Step(0.02);  // builds the Bullet side
   for (auto _ : state) engine.Step(0.02);
@@ -40,7 +41,7 @@ void BM_PhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep)->Arg(50);
 
 void BM_PhysicsRaycast(benchmark::State& state) {
-  Engine engine;
+  StandardEngine engine;
   BuildPile(engine, 50);
   for (int i = 0; i < 100; ++i) engine.Step(0.02);
   Physics& physics = engine.physics();

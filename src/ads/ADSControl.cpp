@@ -8,9 +8,10 @@
 #include "platform/core/Scene.h"
 #include "platform/http/Http.h"
 #include "platform/log/Log.h"
-#include "platform/routine/HttpAwait.h"
-#include "platform/scene/Fields.h"
+#include "platform/http/HttpAwait.h"
+#include "platform/core/Fields.h"
 #include "platform/store/SettingsStore.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 
 namespace rb {
@@ -21,7 +22,7 @@ constexpr const char* kDefaultInterstitialPlacement = "Android_Interstitial";
 constexpr const char* kDefaultRewardedPlacement = "Android_Rewarded";
 constexpr const char* kDefaultBannerPlacement = "Banner_Android";
 
-void FillFromSetting(std::string& field, const Config& config, const char* name) {
+void FillFromSetting(std::string& field, const Config& config, std::string_view name) {
   if (field.empty()) field = config.Get(name);
 }
 
@@ -63,11 +64,11 @@ AdRequest ADSControl::KeywordRequest() const { return AdRequest{{m_keyword}}; }
 
 void ADSControl::Awake() {
   const Config& config = engine().config();
-  FillFromSetting(gameId, config, "gameId");
-  FillFromSetting(bannerAdUnitId, config, "bannerAdUnitId");
-  FillFromSetting(interstitialAdUnitId, config, "interstitialAdUnitId");
-  FillFromSetting(adsSwitchUrl, config, "adsSwitchUrl");
-  m_keyword = config.Get("adRequestKeyword");
+  FillFromSetting(gameId, config, settings::kGameId);
+  FillFromSetting(bannerAdUnitId, config, settings::kBannerAdUnitId);
+  FillFromSetting(interstitialAdUnitId, config, settings::kInterstitialAdUnitId);
+  FillFromSetting(adsSwitchUrl, config, settings::kAdsSwitchUrl);
+  m_keyword = config.Get(settings::kAdRequestKeyword);
   m_fetch = StartRoutine(FetchAdsSwitch());
 }
 
@@ -120,6 +121,14 @@ Routine ADSControl::FetchAdsSwitch() {
 
 void ADSControl::ShowSimpleAdUnlessSwitchedOff() {
   if (instance && !adsSwitchedOff) instance->ShowSimpleAd();
+}
+
+void ADSControl::ShowBannerIfRunning() {
+  if (instance) instance->ShowBanner();
+}
+
+void ADSControl::HideBannerIfRunning() {
+  if (instance) instance->HideBanner();
 }
 
 void ADSControl::ShowBanner() {

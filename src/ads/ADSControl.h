@@ -34,6 +34,10 @@ class ADSControl : public Component,
   /// What every caller of an interstitial does: asks the live service for one unless the
   /// remote switch is off. Nothing happens without a service.
   static void ShowSimpleAdUnlessSwitchedOff();
+  /// What every screen that shows or hides the banner does: passes it to the live service,
+  /// whose ShowBanner tests the switch itself. Nothing happens without a service.
+  static void ShowBannerIfRunning();
+  static void HideBannerIfRunning();
 
   /// 1 after HideBanner, 0 after ShowBanner.
   int bannerHidden = 0;

@@ -7,15 +7,17 @@
 #include "app/ScenarioScript.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Engine.h"
+#include "platform/engine/StandardEngine.h"
 #include "platform/core/Scene.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneBuilder.h"
+#include "state/GameNames.h"
 
 namespace rb {
 
 namespace {
 
-constexpr const char* kFirstScene = "Splash";
+constexpr const char* kFirstScene = scenes::kSplash;
 constexpr const char* kSampleScene = "Sample";
 
 int CheckAssets(Engine& engine, std::ostream& out) {
@@ -71,7 +73,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
   eo.consoleLog = true;
   eo.settings = options.settings;
   eo.sinks.push_back(&capture);
-  Engine engine(eo);
+  StandardEngine engine(eo);
   RegisterGameComponents(engine.components());
 
   if (options.checkAssets) return CheckAssets(engine, out);

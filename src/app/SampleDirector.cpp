@@ -4,7 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Rotation.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
+#include "platform/scene/Prefab.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 

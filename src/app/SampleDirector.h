@@ -10,8 +10,10 @@ class Text;
 class Slider;
 class Prefab;
 
-/// Runs the small sample scene that stands in until the game's own scenes exist: counts
-/// down on screen, drops a template each second, follows its volume slider and quits.
+/// Runs the small sample scene, which the program starts only when the assets folder has no
+/// splash scene or when it is named on the command line (a check of the engine alone): counts
+/// down `seconds` on screen, drops a short-lived template each second, follows its volume
+/// slider and quits at zero.
 class SampleDirector : public Component {
  public:
   Text* countdownText = nullptr;
@@ -22,8 +24,9 @@ class SampleDirector : public Component {
   void Describe(Fields& f) override;
   void Start() override;
 
-  /// Button handlers.
+  /// The quit button's handler.
   void QuitNow();
+  /// The volume slider's handler: the slider's value becomes the listener volume.
   void VolumeChanged();
 
  private:

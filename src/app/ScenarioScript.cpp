@@ -2,20 +2,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <map>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/TouchControls.h"
 #include "platform/log/Log.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Fields.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -26,17 +27,19 @@ namespace rb {
 
 namespace {
 
-// How many arguments each step takes (-1: the rest of the line as one text).
-const std::map<std::string, int, std::less<>>& Verbs() {
-  static const std::map<std::string, int, std::less<>> kVerbs = {
-      {"set-key", 2},   {"wait", 1},       {"frames", 1},        {"axis", 2},
-      {"press", 1},     {"hold", 1},       {"release", 1},       {"click", 1},
-      {"slider", 2},    {"toggle", 2},     {"expect-key", 2},    {"expect-scene", 1},
-      {"expect-log", -1}, {"expect-active", 2}, {"expect-text", -2}, {"keys", 0},
-      {"expect-field", 5}, {"load-scene", 1}, {"set-field", 4},
-  };
-  return kVerbs;
-}
+using ArgShape = ScenarioScript::ArgShape;
+using ArgSpec = ScenarioScript::ArgSpec;
+using Step = ScenarioScript::Step;
+using StepContext = ScenarioScript::StepContext;
+using StepKind = ScenarioScript::StepKind;
+
+// More frames than this (46 hours of play) or a longer wait than this (a day and more) is a
+// typo, not a scenario: refused when parsed, rather than a run that seems to hang.
+constexpr long long kMaxFrames = 10'000'000;
+constexpr long long kMaxWaitSeconds = 100'000;
+
+// Editors on some systems start a UTF-8 file with one.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Trim(std::string_view s) {
   std::size_t b = s.find_first_not_of(" \t\r");
@@ -64,6 +67,18 @@ bool ParseFloat(const std::string& s, float& v) {
 }
 
 bool IsFloatText(const std::string& s) { return s.find('.') != std::string::npos; }
+
+// The value of an argument that its step's check has passed.
+int IntOf(const std::string& s) {
+  long long v = 0;
+  ParseInt(s, v);
+  return static_cast<int>(v);
+}
+float FloatOf(const std::string& s) {
+  float v = 0;
+  ParseFloat(s, v);
+  return v;
+}
 
 bool Compare(double got, const std::string& op, double want) {
   if (op == "<") return got < want;
@@ -166,8 +181,8 @@ std::string CheckField(Engine& engine, GameObject& o, const std::string& type,
     if (!c) return "no " + type + " there";
     FieldProbe probe(*c, field);
     c->Describe(probe);
-    number = probe.number;
-    text = probe.text;
+    number.swap(probe.number);
+    text.swap(probe.text);
   }
   if (number) {
     float w = 0;
@@ -186,7 +201,232 @@ std::string CheckField(Engine& engine, GameObject& o, const std::string& type,
   return "no field " + field + " on " + type;
 }
 
+// Cuts the words after a step's name into its arguments; "" or what is wrong with them.
+std::string CutArguments(const StepKind& kind, const std::string& rest,
+                         std::vector<std::string>& args) {
+  const ArgSpec& takes = kind.takes;
+  switch (takes.shape) {
+    case ArgShape::Text:
+      if (rest.empty()) return kind.name + " needs " + takes.needs;
+      args.push_back(rest);
+      return "";
+    case ArgShape::WordsThenText: {
+      std::string left = rest;
+      for (int i = 1; i < takes.count; ++i) {
+        const std::size_t end = left.find_first_of(" \t");
+        if (left.empty()) return kind.name + " needs " + takes.needs;
+        args.push_back(left.substr(0, end));
+        left = end == std::string::npos ? "" : Trim(left.substr(end));
+      }
+      args.push_back(left);
+      return "";
+    }
+    case ArgShape::Words: break;
+  }
+  std::istringstream words(rest);
+  std::string w;
+  while (words >> w) args.push_back(w);
+  if (static_cast<int>(args.size()) == takes.count) return "";
+  return kind.name + " takes " + std::to_string(takes.count) + " argument" +
+         (takes.count == 1 ? "" : "s");
+}
+
+// Checks, at parse time, so that a run never stops half way on a typo.
+
+std::string BadValue(const Step& s) { return "bad value in \"" + s.source + "\""; }
+
+std::string CheckFrames(const Step& s) {
+  const std::string& text = s.args[0];
+  long long n = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (p != text.data() + text.size()) return BadValue(s);
+  const bool tooMany = ec == std::errc::result_out_of_range ? text[0] != '-' : n > kMaxFrames;
+  if (tooMany) return "frames takes at most " + std::to_string(kMaxFrames) + " frames";
+  return ec == std::errc() && n >= 0 ? "" : BadValue(s);
+}
+
+std::string CheckSeconds(const Step& s) {
+  const std::string& text = s.args[0];
+  // Read wide, so that a number too large even for a double is still named as too long.
+  long double wide = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), wide);
+  if (p != text.data() + text.size() || ec != std::errc()) return BadValue(s);
+  if (!std::isfinite(wide) || wide > kMaxWaitSeconds)
+    return "wait takes at most " + std::to_string(kMaxWaitSeconds) + " seconds";
+  float f = 0;
+  return ParseFloat(text, f) && f >= 0 ? "" : BadValue(s);
+}
+
+std::string CheckValueIsNumber(const Step& s) {
+  float f = 0;
+  return ParseFloat(s.args[1], f) ? "" : BadValue(s);
+}
+
+// A saved key's value: an int, or a float when it holds a '.'.
+std::string CheckKeyValue(const Step& s) {
+  const std::string& v = s.args[1];
+  float f = 0;
+  long long n = 0;
+  const bool ok =
+      IsFloatText(v) ? ParseFloat(v, f) : ParseInt(v, n) && n >= INT32_MIN && n <= INT32_MAX;
+  return ok ? "" : BadValue(s);
+}
+
+std::string CheckOnOff(const Step& s) {
+  return s.args[1] == "on" || s.args[1] == "off" ? "" : BadValue(s);
+}
+
+std::string CheckTrueFalse(const Step& s) {
+  return s.args[1] == "true" || s.args[1] == "false" ? "" : BadValue(s);
+}
+
+std::string CheckComparison(const Step& s) {
+  const std::string& op = s.args[3];
+  return op == "=" || op == "<" || op == ">" || op == "<=" || op == ">=" ? "" : BadValue(s);
+}
+
+// What the steps do.
+
+GameObject* ObjectAt(const StepContext& c, const std::string& path) {
+  return c.engine.scene().FindByPath(path);
+}
+
+// The `what` (a widget or a text) of the object at `path`; null, with why, when there is none.
+template <class T>
+T* Find(const StepContext& c, const std::string& path, const char* what, std::string& why) {
+  GameObject* o = ObjectAt(c, path);
+  T* found = o ? o->GetComponent<T>() : nullptr;
+  if (!found) why = o ? std::string("no ") + what + " there" : "no object there";
+  return found;
+}
+
+std::string RunSetKey(const StepContext& c) {
+  const auto& a = c.step.args;
+  if (IsFloatText(a[1]))
+    c.engine.settings().SetFloat(a[0], FloatOf(a[1]));
+  else
+    c.engine.settings().SetInt(a[0], IntOf(a[1]));
+  return "";
+}
+
+std::string RunWait(const StepContext& c) {
+  double seconds = 0;
+  const std::string& text = c.step.args[0];
+  std::from_chars(text.data(), text.data() + text.size(), seconds);
+  c.engine.RunSeconds(seconds);
+  return "";
+}
+
+std::string RunFrames(const StepContext& c) {
+  c.engine.RunFrames(IntOf(c.step.args[0]));
+  return "";
+}
+
+std::string RunAxis(const StepContext& c) {
+  c.engine.input().SetAxis(c.step.args[0], FloatOf(c.step.args[1]));
+  return "";
+}
+
+std::string RunPress(const StepContext& c) {
+  c.engine.input().Press(c.step.args[0]);
+  c.engine.Step();
+  return "";
+}
+
+std::string RunHold(const StepContext& c) {
+  c.engine.input().SetHeld(c.step.args[0], true);
+  return "";
+}
+
+std::string RunRelease(const StepContext& c) {
+  c.engine.input().SetHeld(c.step.args[0], false);
+  return "";
+}
+
+std::string RunClick(const StepContext& c) {
+  std::string why;
+  Button* b = Find<Button>(c, c.step.args[0], "button", why);
+  if (b && !b->Click()) c.Note("button not pressable, click ignored");
+  return why;
+}
+
+std::string RunSlider(const StepContext& c) {
+  std::string why;
+  if (Slider* s = Find<Slider>(c, c.step.args[0], "slider", why))
+    s->SetValue(FloatOf(c.step.args[1]));
+  return why;
+}
+
+std::string RunToggle(const StepContext& c) {
+  std::string why;
+  if (Toggle* t = Find<Toggle>(c, c.step.args[0], "toggle", why))
+    t->SetIsOn(c.step.args[1] == "on");
+  return why;
+}
+
+std::string RunSetField(const StepContext& c) {
+  const auto& a = c.step.args;
+  GameObject* o = ObjectAt(c, a[0]);
+  return o ? SetField(c.engine, *o, a[1], a[2], a[3]) : "no object there";
+}
+
+std::string RunLoadScene(const StepContext& c) {
+  return c.engine.LoadSceneNow(c.step.args[0]) ? "" : "the scene cannot be loaded";
+}
+
+std::string RunExpectKey(const StepContext& c) {
+  const auto& a = c.step.args;
+  SettingsStore& keys = c.engine.settings();
+  const bool stored = keys.Has(a[0]);
+  if (IsFloatText(a[1])) {
+    const float got = keys.GetFloat(a[0]);
+    if (got != FloatOf(a[1])) return "found " + (stored ? FormatFloat(got) : "nothing (reads 0.0)");
+  } else {
+    const int got = keys.GetInt(a[0]);
+    if (got != IntOf(a[1])) return "found " + (stored ? std::to_string(got) : "nothing (reads 0)");
+  }
+  return "";
+}
+
+std::string RunExpectScene(const StepContext& c) {
+  const std::string& scene = c.engine.scene().name();
+  return scene == c.step.args[0] ? "" : "the scene is \"" + scene + "\"";
+}
+
+std::string RunExpectLog(const StepContext& c) {
+  return c.log.Contains(c.step.args[0]) ? "" : "no log line contains it";
+}
+
+std::string RunExpectActive(const StepContext& c) {
+  GameObject* o = ObjectAt(c, c.step.args[0]);
+  const bool active = o && o->activeInHierarchy();
+  if (active == (c.step.args[1] == "true")) return "";
+  return o ? (active ? "it is active" : "it is not active") : "there is no such object";
+}
+
+std::string RunExpectText(const StepContext& c) {
+  std::string why;
+  Text* t = Find<Text>(c, c.step.args[0], "text", why);
+  if (t && t->text() != c.step.args[1]) why = "the text is \"" + t->text() + "\"";
+  return why;
+}
+
+std::string RunExpectField(const StepContext& c) {
+  const auto& a = c.step.args;
+  GameObject* o = ObjectAt(c, a[0]);
+  return o ? CheckField(c.engine, *o, a[1], a[2], a[3], a[4]) : "no object there";
+}
+
+std::string RunKeys(const StepContext& c) {
+  PrintKeys(c.engine, c.out);
+  return "";
+}
+
 }  // namespace
+
+void ScenarioScript::StepContext::Note(const std::string& text) const {
+  out << script << ":" << step.line << ": " << text << "\n";
+}
 
 std::string FormatFloat(float value) {
   char buf[32];
@@ -209,11 +449,41 @@ void PrintKeys(Engine& engine, std::ostream& out) {
   out.flush();
 }
 
+ScenarioScript::StepTable ScenarioScript::BuiltInSteps() {
+  using enum ArgShape;
+  constexpr bool kAfterQuit = true;
+  // Name, arguments, their check when parsed, the run; expectations still run after a quit.
+  return {
+      {"set-key", {Words, 2}, CheckKeyValue, RunSetKey},
+      {"wait", {Words, 1}, CheckSeconds, RunWait},
+      {"frames", {Words, 1}, CheckFrames, RunFrames},
+      {"axis", {Words, 2}, CheckValueIsNumber, RunAxis},
+      {"press", {Words, 1}, nullptr, RunPress},
+      {"hold", {Words, 1}, nullptr, RunHold},
+      {"release", {Words, 1}, nullptr, RunRelease},
+      {"click", {Words, 1}, nullptr, RunClick},
+      {"slider", {Words, 2}, CheckValueIsNumber, RunSlider},
+      {"toggle", {Words, 2}, CheckOnOff, RunToggle},
+      {"set-field", {Words, 4}, nullptr, RunSetField},
+      {"load-scene", {Words, 1}, nullptr, RunLoadScene},
+      {"expect-key", {Words, 2}, CheckKeyValue, RunExpectKey, kAfterQuit},
+      {"expect-scene", {Words, 1}, nullptr, RunExpectScene, kAfterQuit},
+      {"expect-log", {Text, 1}, nullptr, RunExpectLog, kAfterQuit},
+      {"expect-active", {Words, 2}, CheckTrueFalse, RunExpectActive, kAfterQuit},
+      {"expect-text", {WordsThenText, 2, "a path"}, nullptr, RunExpectText, kAfterQuit},
+      {"expect-field", {Words, 5}, CheckComparison, RunExpectField, kAfterQuit},
+      {"keys", {Words, 0}, nullptr, RunKeys, kAfterQuit},
+  };
+}
+
 std::optional<ScenarioScript> ScenarioScript::Parse(const std::string& text,
-                                                    const std::string& name, std::string& error) {
+                                                    const std::string& name, std::string& error,
+                                                    StepTable steps) {
   ScenarioScript script;
   script.m_name = name;
-  std::istringstream in(text);
+  script.m_kinds = std::move(steps);
+  std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                         : text);
   std::string raw;
   int lineNo = 0;
   while (std::getline(in, raw)) {
@@ -226,52 +496,19 @@ std::optional<ScenarioScript> ScenarioScript::Parse(const std::string& text,
     std::size_t sp = line.find_first_of(" \t");
     step.verb = line.substr(0, sp);
     std::string rest = sp == std::string::npos ? "" : Trim(line.substr(sp));
-    auto verb = Verbs().find(step.verb);
-    if (verb == Verbs().end()) {
-      error = name + ":" + std::to_string(lineNo) + ": unknown step \"" + step.verb + "\"";
-      return std::nullopt;
-    }
-    if (verb->second == -1) {
-      if (rest.empty()) {
-        error = name + ":" + std::to_string(lineNo) + ": " + step.verb + " needs a text";
-        return std::nullopt;
-      }
-      step.args.push_back(rest);
-    } else if (verb->second == -2) {
-      // A path, then the rest of the line as the text (which may be empty).
-      std::size_t s2 = rest.find_first_of(" \t");
-      step.args.push_back(rest.substr(0, s2));
-      step.args.push_back(s2 == std::string::npos ? "" : Trim(rest.substr(s2)));
-      if (step.args[0].empty()) {
-        error = name + ":" + std::to_string(lineNo) + ": " + step.verb + " needs a path";
-        return std::nullopt;
-      }
+    std::size_t kind = script.m_kinds.size();
+    while (kind > 0 && script.m_kinds[kind - 1].name != step.verb) kind--;
+    std::string problem;
+    if (kind == 0) {
+      problem = "unknown step \"" + step.verb + "\"";
     } else {
-      std::istringstream words(rest);
-      std::string w;
-      while (words >> w) step.args.push_back(w);
-      if (static_cast<int>(step.args.size()) != verb->second) {
-        error = name + ":" + std::to_string(lineNo) + ": " + step.verb + " takes " +
-                std::to_string(verb->second) + " argument" + (verb->second == 1 ? "" : "s");
-        return std::nullopt;
-      }
+      step.kind = kind - 1;
+      const StepKind& k = script.m_kinds[step.kind];
+      problem = CutArguments(k, rest, step.args);
+      if (problem.empty() && k.check) problem = k.check(step);
     }
-    // Numbers are checked now too, so that a run never stops half way on a typo.
-    const auto& a = step.args;
-    bool ok = true;
-    float f;
-    long long n;
-    if (step.verb == "wait") ok = ParseFloat(a[0], f) && f >= 0;
-    else if (step.verb == "frames") ok = ParseInt(a[0], n) && n >= 0;
-    else if (step.verb == "axis" || step.verb == "slider") ok = ParseFloat(a[1], f);
-    else if (step.verb == "set-key" || step.verb == "expect-key")
-      ok = IsFloatText(a[1]) ? ParseFloat(a[1], f) : ParseInt(a[1], n) && n >= INT32_MIN && n <= INT32_MAX;
-    else if (step.verb == "toggle") ok = a[1] == "on" || a[1] == "off";
-    else if (step.verb == "expect-active") ok = a[1] == "true" || a[1] == "false";
-    else if (step.verb == "expect-field")
-      ok = a[3] == "=" || a[3] == "<" || a[3] == ">" || a[3] == "<=" || a[3] == ">=";
-    if (!ok) {
-      error = name + ":" + std::to_string(lineNo) + ": bad value in \"" + line + "\"";
+    if (!problem.empty()) {
+      error = name + ":" + std::to_string(lineNo) + ": " + problem;
       return std::nullopt;
     }
     script.m_steps.push_back(std::move(step));
@@ -279,7 +516,14 @@ std::optional<ScenarioScript> ScenarioScript::Parse(const std::string& text,
   return script;
 }
 
-std::optional<ScenarioScript> ScenarioScript::Load(const std::string& path, std::string& error) {
+std::optional<ScenarioScript> ScenarioScript::Load(const std::string& path, std::string& error,
+                                                   StepTable steps) {
+  // A directory opens as a stream that reads as empty: that would run nothing and pass.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a directory";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be read";
@@ -287,101 +531,26 @@ std::optional<ScenarioScript> ScenarioScript::Load(const std::string& path, std:
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  return Parse(ss.str(), path, error);
+  return Parse(ss.str(), path, error, std::move(steps));
 }
 
 int ScenarioScript::Run(Engine& engine, const CaptureSink& log, std::ostream& out,
                         std::ostream& err) const {
-  for (const Step& step : m_steps) {
-    const auto& a = step.args;
-    auto fail = [&](const std::string& why) {
-      err << m_name << ":" << step.line << ": " << step.source << ": " << why << "\n";
-      return 1;
-    };
-    auto object = [&](const std::string& path) { return engine.scene().FindByPath(path); };
-    if (engine.QuitRequested() && step.verb != "keys" && step.verb.rfind("expect-", 0) != 0)
-      return fail("the game has quit");
-
-    if (step.verb == "set-key") {
-      if (IsFloatText(a[1])) {
-        float f = 0;
-        ParseFloat(a[1], f);
-        engine.settings().SetFloat(a[0], f);
-      } else {
-        engine.settings().SetInt(a[0], std::stoi(a[1]));
-      }
-    } else if (step.verb == "wait") {
-      engine.RunSeconds(std::stod(a[0]));
-    } else if (step.verb == "frames") {
-      engine.RunFrames(std::stoi(a[0]));
-    } else if (step.verb == "axis") {
-      engine.input().SetAxis(a[0], std::stof(a[1]));
-    } else if (step.verb == "press") {
-      engine.input().Press(a[0]);
-      engine.Step();
-    } else if (step.verb == "hold") {
-      engine.input().SetHeld(a[0], true);
-    } else if (step.verb == "release") {
-      engine.input().SetHeld(a[0], false);
-    } else if (step.verb == "click") {
-      GameObject* o = object(a[0]);
-      Button* b = o ? o->GetComponent<Button>() : nullptr;
-      if (!b) return fail(o ? "no button there" : "no object there");
-      if (!b->Click()) out << m_name << ":" << step.line << ": button not pressable, click ignored\n";
-    } else if (step.verb == "slider") {
-      GameObject* o = object(a[0]);
-      Slider* s = o ? o->GetComponent<Slider>() : nullptr;
-      if (!s) return fail(o ? "no slider there" : "no object there");
-      s->SetValue(std::stof(a[1]));
-    } else if (step.verb == "toggle") {
-      GameObject* o = object(a[0]);
-      Toggle* t = o ? o->GetComponent<Toggle>() : nullptr;
-      if (!t) return fail(o ? "no toggle there" : "no object there");
-      t->SetIsOn(a[1] == "on");
-    } else if (step.verb == "expect-key") {
-      bool stored = engine.settings().Has(a[0]);
-      if (IsFloatText(a[1])) {
-        float want = 0;
-        ParseFloat(a[1], want);
-        float got = engine.settings().GetFloat(a[0]);
-        if (got != want)
-          return fail("found " + (stored ? FormatFloat(got) : std::string("nothing (reads 0.0)")));
-      } else {
-        int want = std::stoi(a[1]);
-        int got = engine.settings().GetInt(a[0]);
-        if (got != want) return fail("found " + (stored ? std::to_string(got) : std::string("nothing (reads 0)")));
-      }
-    } else if (step.verb == "expect-scene") {
-      if (engine.scene().name() != a[0]) return fail("the scene is \"" + engine.scene().name() + "\"");
-    } else if (step.verb == "expect-log") {
-      if (!log.Contains(a[0])) return fail("no log line contains it");
-    } else if (step.verb == "expect-active") {
-      GameObject* o = object(a[0]);
-      bool active = o && o->activeInHierarchy();
-      if (active != (a[1] == "true"))
-        return fail(o ? (active ? "it is active" : "it is not active") : "there is no such object");
-    } else if (step.verb == "expect-text") {
-      GameObject* o = object(a[0]);
-      Text* t = o ? o->GetComponent<Text>() : nullptr;
-      if (!t) return fail(o ? "no text there" : "no object there");
-      if (t->text() != a[1]) return fail("the text is \"" + t->text() + "\"");
-    } else if (step.verb == "set-field") {
-      GameObject* o = object(a[0]);
-      if (!o) return fail("no object there");
-      std::string problem = SetField(engine, *o, a[1], a[2], a[3]);
-      if (!problem.empty()) return fail(problem);
-    } else if (step.verb == "load-scene") {
-      if (!engine.LoadSceneNow(a[0])) return fail("the scene cannot be loaded");
-    } else if (step.verb == "expect-field") {
-      GameObject* o = object(a[0]);
-      if (!o) return fail("no object there");
-      std::string problem = CheckField(engine, *o, a[1], a[2], a[3], a[4]);
-      if (!problem.empty()) return fail(problem);
-    } else if (step.verb == "keys") {
-      PrintKeys(engine, out);
-    }
-  }
+  for (std::size_t i = 0; i < m_steps.size(); ++i)
+    if (int code = RunStep(i, engine, log, out, err)) return code;
   return 0;
+}
+
+int ScenarioScript::RunStep(std::size_t index, Engine& engine, const CaptureSink& log,
+                            std::ostream& out, std::ostream& err) const {
+  const Step& step = m_steps[index];
+  const StepKind& kind = m_kinds[step.kind];
+  const std::string why = engine.QuitRequested() && !kind.runsAfterQuit
+                              ? "the game has quit"
+                              : kind.run(StepContext{engine, log, out, m_name, step});
+  if (why.empty()) return 0;
+  err << m_name << ":" << step.line << ": " << step.source << ": " << why << "\n";
+  return 1;
 }
 
 }  // namespace rb

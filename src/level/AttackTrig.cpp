@@ -4,6 +4,7 @@
 #include "level/ThirdPersonCharacter.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "state/GameNames.h"
 
 namespace rb {
 
@@ -17,7 +18,7 @@ void AttackTrig::Update() {
 }
 
 void AttackTrig::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("Player") || owner->gotHit) return;
+  if (!other.gameObject().CompareTag(tags::kPlayer) || owner->gotHit) return;
   player = other.gameObject().GetComponent<ThirdPersonCharacter>();
   player->GotHit(owner->enemyDamage);
   StartRoutine(AttackCooldown());

@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/TouchControls.h"
 #include "platform/math/Rotation.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace rb {
 

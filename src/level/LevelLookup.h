@@ -4,18 +4,19 @@
 #include "level/ThirdPersonCharacter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "state/GameNames.h"
 
 namespace rb {
 
-// Level components find the hub by the object name "Canvas" and the player by the tag
-// "Player"; both must exist in every level scene.
+// Level components find the hub by its object name and the player by its tag; both must exist in
+// every level scene.
 inline ScoresControl* FindLevelHub(Scene& scene) {
-  GameObject* canvas = scene.Find("Canvas");
+  GameObject* canvas = scene.Find(objects::kLevelHub);
   return canvas ? canvas->GetComponent<ScoresControl>() : nullptr;
 }
 
 inline ThirdPersonCharacter* FindLevelPlayer(Scene& scene) {
-  GameObject* player = scene.FindWithTag("Player");
+  GameObject* player = scene.FindWithTag(tags::kPlayer);
   return player ? player->GetComponent<ThirdPersonCharacter>() : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "level/LevelLookup.h"
 #include "platform/physics/Collider.h"
+#include "state/GameNames.h"
 
 namespace rb {
 
@@ -11,11 +12,11 @@ void PlayerVolume::Awake() {
 }
 
 void PlayerVolume::OnTriggerEnter(Collider& other) {
-  if (other.gameObject().CompareTag("Player")) PlayerEntered();
+  if (other.gameObject().CompareTag(tags::kPlayer)) PlayerEntered();
 }
 
 void PlayerVolume::OnTriggerExit(Collider& other) {
-  if (other.gameObject().CompareTag("Player")) PlayerLeft();
+  if (other.gameObject().CompareTag(tags::kPlayer)) PlayerLeft();
 }
 
 }  // namespace rb

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace rb {
 

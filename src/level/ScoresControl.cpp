@@ -13,13 +13,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SelectionMark.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 
 namespace rb {
@@ -34,16 +35,9 @@ constexpr double kDefeatWindowDelay = 7;
 constexpr double kDefeatToMenu = 15;
 constexpr double kIntroSeconds = 5;
 constexpr float kMaxSensitivity = 5;
-constexpr const char* kMenuScene = "Menu";
-constexpr const char* kStorePageSetting = "gameStorePage";
-constexpr const char* kRewardedAdUnitSetting = "levelRewardedAdUnitId";
 constexpr double kFirstInterstitial = 90;
 constexpr double kInterstitialPeriod = 300;
 constexpr int kChestAmounts[] = {200, 250, 300, 400};
-
-void SetShown(GameObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 }  // namespace
 
 void ScoresControl::Describe(Fields& f) {
@@ -95,8 +89,9 @@ void ScoresControl::Describe(Fields& f) {
 }
 
 void ScoresControl::Awake() {
-  if (ADSControl::instance) ADSControl::instance->HideBanner();
-  if (rewardedAdUnitId.empty()) rewardedAdUnitId = engine().config().Get(kRewardedAdUnitSetting);
+  ADSControl::HideBannerIfRunning();
+  if (rewardedAdUnitId.empty())
+    rewardedAdUnitId = engine().config().Get(settings::kLevelRewardedAdUnitId);
   m_rewardedVideo.LoadPlacementRewardedAd();
   m_rewardedVideo.LoadRewardedAd();
   SetShown(donutButton, false);
@@ -106,7 +101,7 @@ void ScoresControl::Awake() {
   SetShown(chestWindow, false);
   SetShown(defeatOverlay, false);
   ChangeControlMethod();
-  if (GameObject* p = scene().FindWithTag("Player")) {
+  if (GameObject* p = scene().FindWithTag(tags::kPlayer)) {
     player = p->GetComponent<ThirdPersonCharacter>();
     userControl = p->GetComponent<ThirdPersonUserControl>();
   }
@@ -171,7 +166,7 @@ Routine ScoresControl::Victory() {
   if (store.GetInt(keys::kCompletedLevels) < levelNumber) store.SetInt(keys::kCompletedLevels, levelNumber);
   co_await Seconds(kVictoryToMenu);
   if (ADSControl::instance && !ADSControl::adsSwitchedOff) ADSControl::instance->ShowRewardedVideo();
-  engine().LoadScene(kMenuScene);
+  engine().LoadScene(scenes::kMenu);
 }
 
 void ScoresControl::StartDefeatCor() { StartRoutine(Defeat()); }
@@ -183,7 +178,7 @@ Routine ScoresControl::Defeat() {
   co_await Seconds(kDefeatToMenu);
   engine().time().SetTimeScale(1);
   ADSControl::ShowSimpleAdUnlessSwitchedOff();
-  engine().LoadScene(kMenuScene);
+  engine().LoadScene(scenes::kMenu);
 }
 
 void ScoresControl::OpenChestWindow() { SetShown(chestWindow, true); }
@@ -196,11 +191,11 @@ void ScoresControl::RunButtonUp() { player->m_Running = false; }
 void ScoresControl::GoToMenu() {
   engine().time().SetTimeScale(1);
   ADSControl::ShowSimpleAdUnlessSwitchedOff();
-  if (ADSControl::instance) ADSControl::instance->ShowBanner();
-  engine().LoadScene(kMenuScene);
+  ADSControl::ShowBannerIfRunning();
+  engine().LoadScene(scenes::kMenu);
 }
 
-void ScoresControl::RateTheApp() { engine().app().OpenUrl(engine().config().Get(kStorePageSetting)); }
+void ScoresControl::RateTheApp() { engine().app().OpenUrl(engine().config().Get(settings::kGameStorePage)); }
 
 // Adverts and rewarded videos.
 
@@ -282,7 +277,7 @@ void ScoresControl::PauseGoToMenu() {
   SetSensitAndVolumeOptions();
   engine().time().SetTimeScale(1);
   ADSControl::ShowSimpleAdUnlessSwitchedOff();
-  engine().LoadScene(kMenuScene);
+  engine().LoadScene(scenes::kMenu);
 }
 
 void ScoresControl::SetSensitAndVolumeOptions() {

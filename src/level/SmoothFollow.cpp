@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/TouchControls.h"
 #include "platform/math/Rotation.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace rb {
 
@@ -29,6 +29,7 @@ void SmoothFollow::Describe(Fields& f) {
   f.Value("m_SmoothPosition", m_SmoothPosition);
   f.Ref("m_FollowTarget", m_FollowTarget);
   f.Ref("m_ToggledObject", m_ToggledObject);
+  f.Value("m_ToggleKey", m_ToggleKey);
 }
 
 void SmoothFollow::Awake() {
@@ -55,7 +56,7 @@ void SmoothFollow::LateUpdate() {
 }
 
 void SmoothFollow::Update() {
-  if (!engine().input().GetButtonDown(TouchControls::kKeyH)) return;
+  if (!engine().input().GetButtonDown(m_ToggleKey)) return;
   m_ToggleState = !m_ToggleState;
   if (m_ToggledObject) m_ToggledObject->SetActive(m_ToggleState);
 }

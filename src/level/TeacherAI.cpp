@@ -15,9 +15,11 @@
 #include "platform/math/Rotation.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
+#include "platform/scene/Prefab.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 
 namespace rb {
@@ -83,10 +85,10 @@ void TeacherAI::Start() {
   m_player = FindLevelPlayer(scene());
   m_frightened = false;
   isDead = false;
-  m_playerTransform = &scene().FindWithTag("Player")->transform();
+  m_playerTransform = &scene().FindWithTag(tags::kPlayer)->transform();
   m_agent = gameObject().GetComponent<NavMeshAgent>();
   m_animator = gameObject().GetComponent<Animator>();
-  m_mainCamera = scene().FindWithTag("MainCamera");
+  m_mainCamera = scene().FindWithTag(tags::kMainCamera);
 }
 
 float TeacherAI::AgentSpeed() const { return glm::length(m_agent->velocity()); }
@@ -121,7 +123,12 @@ void TeacherAI::Update() {
     }
   }
 
-  // 2. How far from straight ahead the player stands.
+  // 2. How far from straight ahead the player stands, in degrees. The game's rule is the acos of
+  // the clamped cosine, and a player (almost) on the enemy's own spot, where the squared lengths
+  // multiply to under 1e-15, counts as straight ahead: a fighter always notices him there. The
+  // engine's Angle differs on both counts (atan2 of normalised vectors, which still finds a
+  // direction for the tiniest offset and rounds differently near the 160-degree rear cone), so
+  // a player at those edges would land on the other side of the rule.
   const Vec3 v = playerPos - me;
   const Vec3 fwd = transform().Forward();
   const double lengths = std::sqrt(double(glm::dot(v, v)) * double(glm::dot(fwd, fwd)));
@@ -219,7 +226,7 @@ Routine TeacherAI::WaitAtWaypoint() {
 }
 
 void TeacherAI::OnTriggerEnter(Collider& other) {
-  if (other.gameObject().CompareTag("PlayerWeapon") && m_player->m_Attacking && !isDead)
+  if (other.gameObject().CompareTag(tags::kPlayerWeapon) && m_player->m_Attacking && !isDead)
     StartRoutine(GotHit());
 }
 

@@ -14,9 +14,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 
 namespace rb {
@@ -251,29 +252,30 @@ void ThirdPersonCharacter::PlayEatSound() { m_Audio->PlayOneShot(m_EatSound); }
 void ThirdPersonCharacter::OnTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
   if (o.IsDestroyPending()) return;  // already taken in this step
-  if (o.CompareTag("Donut")) {
+  if (o.CompareTag(tags::kDonut)) {
     m_Donuts += 1;
     m_ScoresControl->donutButton->SetActive(true);
     m_ScoresControl->donutCountText->SetText(std::to_string(m_Donuts));
     m_Audio->PlayOneShot(m_EatSound);
     Destroy(&o);
   }
-  if (o.CompareTag("HPHeart")) {
+  if (o.CompareTag(tags::kHPHeart)) {
     m_HP = std::min(m_HP + m_MaxHP / 3, m_MaxHP);
     m_ScoresControl->UpdatePlayerHP();
     Destroy(&o);
   }
-  if (o.CompareTag("Candy")) {
+  if (o.CompareTag(tags::kCandy)) {
     m_HP = std::min(m_HP + m_MaxHP * 0.25f, m_MaxHP);
     m_ScoresControl->UpdatePlayerHP();
     Destroy(&o);
   }
   struct Coin {
-    const char* tag;
+    std::string_view tag;
     int amount;
   };
   // The tags name the coin's look; the amounts are what each coin is worth.
-  static constexpr Coin kCoins[] = {{"Money70", 50}, {"Money150", 150}, {"Money300", 250}};
+  static constexpr Coin kCoins[] = {
+      {tags::kMoney70, 50}, {tags::kMoney150, 150}, {tags::kMoney300, 250}};
   for (const Coin& c : kCoins) {
     if (!o.CompareTag(c.tag)) continue;
     m_LevelMoney += c.amount;

@@ -6,8 +6,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/TouchControls.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/store/SettingsStore.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 
 namespace rb {
@@ -19,7 +20,7 @@ void ThirdPersonUserControl::Describe(Fields& f) {
 }
 
 void ThirdPersonUserControl::Awake() {
-  if (GameObject* camera = scene().FindWithTag("MainCamera")) {
+  if (GameObject* camera = scene().FindWithTag(tags::kMainCamera)) {
     m_CameraTransform = &camera->transform();
     m_FreeLookCam = camera->GetComponentInParent<FreeLookCam>();
   } else {

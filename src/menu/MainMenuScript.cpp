@@ -9,13 +9,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SelectionMark.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 
 namespace rb {
@@ -24,27 +25,21 @@ int MainMenuScript::selectedLevel = 0;
 std::string MainMenuScript::rewardedPlacementId = MainMenuScript::kRewardedPlacement;
 
 namespace {
-constexpr const char* kLoadingScene = "Loading";
-constexpr const char* kStorePageSetting = "gameStorePage";
-constexpr const char* kMakerAppsSetting = "makerAppsPage";
-constexpr const char* kRewardedAdUnitSetting = "menuRewardedAdUnitId";
-
 constexpr int kAxePrice = 1000;
 constexpr int kMachetePrice = 2000;
 constexpr int kHammerPrice = 3000;
 constexpr int kKatanaPrice = 5000;
 
-void SetShown(GameObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
-// The banner call checks the remote switch itself.
-void ShowBanner() {
-  if (ADSControl::instance) ADSControl::instance->ShowBanner();
-}
-void HideBanner() {
-  if (ADSControl::instance) ADSControl::instance->HideBanner();
-}
+constexpr int kHPBooster25Price = 1000;
+constexpr int kHPBooster50Price = 1800;
+constexpr int kHPBooster100Price = 2500;
+constexpr int kStaminaBooster25Price = 800;
+constexpr int kStaminaBooster50Price = 1200;
+constexpr int kStaminaBooster100Price = 2000;
+// What each booster size multiplies the saved maximum by.
+constexpr float kBooster25Factor = 1.25f;
+constexpr float kBooster50Factor = 1.5f;
+constexpr float kBooster100Factor = 2;
 }  // namespace
 
 void MainMenuScript::Describe(Fields& f) {
@@ -150,7 +145,8 @@ void MainMenuScript::Start() {
     store.SetFloat(keys::kMaxPlayerHP, kFreshMaxHP);
     store.SetFloat(keys::kMaxPlayerStamina, kFreshMaxStamina);
   }
-  if (rewardedAdUnitId.empty()) rewardedAdUnitId = engine().config().Get(kRewardedAdUnitSetting);
+  if (rewardedAdUnitId.empty())
+    rewardedAdUnitId = engine().config().Get(settings::kMenuRewardedAdUnitId);
   m_rewardedVideo.LoadPlacementRewardedAd();
   m_rewardedVideo.LoadRewardedAd();
   CheckControl();
@@ -175,7 +171,7 @@ void MainMenuScript::Start() {
                         katanaEquippedMark})
     SetShown(o, false);
   RefreshWeapons();
-  ShowBanner();
+  ADSControl::ShowBannerIfRunning();
 }
 
 void MainMenuScript::Update() {
@@ -198,7 +194,7 @@ void MainMenuScript::OpenSettings() {
   SetShown(settingsWindow, true);
   SetShown(settingsHiddenObject, false);
   CheckControl();
-  HideBanner();
+  ADSControl::HideBannerIfRunning();
 }
 
 void MainMenuScript::CloseSettings() {
@@ -208,7 +204,7 @@ void MainMenuScript::CloseSettings() {
   CheckLanguage();
   CheckControl();
   ADSControl::ShowSimpleAdUnlessSwitchedOff();
-  ShowBanner();
+  ADSControl::ShowBannerIfRunning();
 }
 
 void MainMenuScript::OpenMainMenu() {
@@ -218,7 +214,7 @@ void MainMenuScript::OpenMainMenu() {
   SetShown(boosterShopWindow, false);
   CheckControl();
   ADSControl::ShowSimpleAdUnlessSwitchedOff();
-  ShowBanner();
+  ADSControl::ShowBannerIfRunning();
 }
 
 void MainMenuScript::OpenLevelSelectWindow() {
@@ -258,7 +254,7 @@ void MainMenuScript::CheckOpenLevels() {
 void MainMenuScript::OpenLevel(int level) {
   WriteBackMoney();
   selectedLevel = level;
-  engine().LoadScene(kLoadingScene);
+  engine().LoadScene(scenes::kLoading);
 }
 
 void MainMenuScript::Open1level() { OpenLevel(1); }
@@ -312,8 +308,12 @@ void MainMenuScript::QuitApp() {
   engine().Quit();
 }
 
-void MainMenuScript::VoteTheApp() { engine().app().OpenUrl(engine().config().Get(kStorePageSetting)); }
-void MainMenuScript::MoreApps() { engine().app().OpenUrl(engine().config().Get(kMakerAppsSetting)); }
+void MainMenuScript::VoteTheApp() {
+  engine().app().OpenUrl(engine().config().Get(settings::kGameStorePage));
+}
+void MainMenuScript::MoreApps() {
+  engine().app().OpenUrl(engine().config().Get(settings::kMakerAppsPage));
+}
 
 // Weapon shop.
 
@@ -407,17 +407,31 @@ void MainMenuScript::BuyBooster(std::string_view key, int price, float factor) {
   if (!CanAfford(price)) return;
   SettingsStore& store = engine().settings();
   float value = store.GetFloat(key);
-  store.SetFloat(key, factor == 2 ? value + value : value * factor);
+  // Times 2 is exact in floating point, so the largest booster gives the same bits as the value
+  // added to itself.
+  store.SetFloat(key, value * factor);
   // The deduction stays in memory until the next write-back of the balance.
   money -= price;
 }
 
-void MainMenuScript::BuyHPBooster25() { BuyBooster(keys::kMaxPlayerHP, 1000, 1.25f); }
-void MainMenuScript::BuyHPBooster50() { BuyBooster(keys::kMaxPlayerHP, 1800, 1.5f); }
-void MainMenuScript::BuyHPBooster100() { BuyBooster(keys::kMaxPlayerHP, 2500, 2); }
-void MainMenuScript::BuyStaminaBooster25() { BuyBooster(keys::kMaxPlayerStamina, 800, 1.25f); }
-void MainMenuScript::BuyStaminaBooster50() { BuyBooster(keys::kMaxPlayerStamina, 1200, 1.5f); }
-void MainMenuScript::BuyStaminaBooster100() { BuyBooster(keys::kMaxPlayerStamina, 2000, 2); }
+void MainMenuScript::BuyHPBooster25() {
+  BuyBooster(keys::kMaxPlayerHP, kHPBooster25Price, kBooster25Factor);
+}
+void MainMenuScript::BuyHPBooster50() {
+  BuyBooster(keys::kMaxPlayerHP, kHPBooster50Price, kBooster50Factor);
+}
+void MainMenuScript::BuyHPBooster100() {
+  BuyBooster(keys::kMaxPlayerHP, kHPBooster100Price, kBooster100Factor);
+}
+void MainMenuScript::BuyStaminaBooster25() {
+  BuyBooster(keys::kMaxPlayerStamina, kStaminaBooster25Price, kBooster25Factor);
+}
+void MainMenuScript::BuyStaminaBooster50() {
+  BuyBooster(keys::kMaxPlayerStamina, kStaminaBooster50Price, kBooster50Factor);
+}
+void MainMenuScript::BuyStaminaBooster100() {
+  BuyBooster(keys::kMaxPlayerStamina, kStaminaBooster100Price, kBooster100Factor);
+}
 
 // Rewarded video.
 

@@ -7,9 +7,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 
 namespace rb {
@@ -23,7 +24,7 @@ void LoadingScript::Describe(Fields& f) {
 }
 
 void LoadingScript::Awake() {
-  if (ADSControl::instance) ADSControl::instance->ShowBanner();
+  ADSControl::ShowBannerIfRunning();
   const SettingsStore& store = engine().settings();
   engine().audio().SetListenerVolume(IsMuted(store.GetInt(keys::kMute)) ? 0.0f
                                                                     : store.GetFloat(keys::kMusic));
@@ -45,8 +46,8 @@ Routine LoadingScript::FillLoadingBar() {
                               engine().random().Range(kMinStepFill, kMaxStepFill));
     if (!interstitialShown && loadingBar->fillAmount() >= kInterstitialFill) ShowInterstitialOnce();
   }
-  if (ADSControl::instance) ADSControl::instance->HideBanner();
-  engine().LoadScene(std::to_string(MainMenuScript::selectedLevel));
+  ADSControl::HideBannerIfRunning();
+  engine().LoadScene(scenes::LevelScene(MainMenuScript::selectedLevel));
 }
 
 void LoadingScript::ShowInterstitialOnce() {

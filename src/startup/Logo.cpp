@@ -1,6 +1,7 @@
 #include "startup/Logo.h"
 
 #include "platform/core/Engine.h"
+#include "state/GameNames.h"
 
 namespace rb {
 
@@ -8,7 +9,7 @@ void Logo::Start() { StartRoutine(LoadMenu()); }
 
 Routine Logo::LoadMenu() {
   while (engine().time().FrameCount() < kMenuFrame) co_await NextFrame();
-  engine().LoadScene("Menu");
+  engine().LoadScene(scenes::kMenu);
 }
 
 }  // namespace rb

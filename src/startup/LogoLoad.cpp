@@ -1,7 +1,8 @@
 #include "startup/LogoLoad.h"
 
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
+#include "state/GameNames.h"
 
 namespace rb {
 
@@ -11,6 +12,6 @@ void LogoLoad::Start() {
   Invoke(kDelay, [this] { LoadMenu(); });
 }
 
-void LogoLoad::LoadMenu() { engine().LoadScene("Menu"); }
+void LogoLoad::LoadMenu() { engine().LoadScene(scenes::kMenu); }
 
 }  // namespace rb

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "ads/ADSControl.h"
@@ -15,9 +16,9 @@
 #include "platform/store/SettingsStore.h"
 #include "state/SavedKeys.h"
 #include "support/EngineFixture.h"
+#include "support/LogChecks.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/ScriptedPlacementAdNetwork.h"
-#include "support/ScriptedUnitAdNetwork.h"
+#include "support/ScriptedAdNetworks.h"
 
 namespace rb::test {
 namespace {
@@ -28,31 +29,18 @@ const std::string kInterstitial = "Android_Interstitial";
 const std::string kRewarded = "Android_Rewarded";
 const std::string kBanner = "Banner_Android";
 
-LoopbackReply Reply(std::string body, int status = 200) {
-  LoopbackReply reply;
-  reply.status = status;
-  reply.body = std::move(body);
-  return reply;
-}
-
-class AdsControlTest : public EngineTest {
+class ADSControlTest : public EngineTest {
  protected:
-  AdsControlTest() {
+  ADSControlTest() {
     ADSControl::ResetStatics();
     InstallScripted();
   }
-  ~AdsControlTest() override {
+  ~ADSControlTest() override {
     ShutDown();
     ADSControl::ResetStatics();
   }
 
-  void InstallScripted() {
-    auto p = std::make_unique<ScriptedPlacementAdNetwork>();
-    auto u = std::make_unique<ScriptedUnitAdNetwork>();
-    placement = p.get();
-    unit = u.get();
-    engine().ads().SetNetworks(std::move(p), std::move(u));
-  }
+  void InstallScripted() { std::tie(placement, unit) = InstallScriptedAdNetworks(engine()); }
   // A fresh engine and program for one more case of a table.
   void NextCase() {
     ShutDown();
@@ -76,22 +64,9 @@ class AdsControlTest : public EngineTest {
     }
     Frames(1);
   }
-  Lines LogTexts() const {
-    Lines texts;
-    for (const auto& line : const_cast<AdsControlTest*>(this)->logLines().Lines())
-      texts.push_back(line.text);
-    return texts;
-  }
   // The lines appear in this order, other lines may come between.
-  ::testing::AssertionResult LoggedInOrder(const Lines& expected) const {
-    const Lines all = LogTexts();
-    std::size_t at = 0;
-    for (const std::string& text : all)
-      if (at < expected.size() && text == expected[at]) at++;
-    if (at == expected.size()) return ::testing::AssertionSuccess();
-    std::string dump;
-    for (const std::string& text : all) dump += "\n  " + text;
-    return ::testing::AssertionFailure() << "missing \"" << expected[at] << "\" in:" << dump;
+  ::testing::AssertionResult LoggedInOrder(const Lines& expected) {
+    return test::LoggedInOrder(logLines(), expected);
   }
   LogLevel LevelOf(const std::string& text) {
     for (const auto& line : logLines().Lines())
@@ -104,7 +79,7 @@ class AdsControlTest : public EngineTest {
   ScriptedUnitAdNetwork* unit = nullptr;
 };
 
-TEST_F(AdsControlTest, StartInitialisesBothNetworksLoadsEverythingAndShowsTheBanner) {
+TEST_F(ADSControlTest, StartInitialisesBothNetworksLoadsEverythingAndShowsTheBanner) {
   ADSControl& service = StartService();
   EXPECT_EQ(ADSControl::instance, &service);
   EXPECT_TRUE(service.gameObject().SurvivesSceneLoad());
@@ -126,7 +101,7 @@ TEST_F(AdsControlTest, StartInitialisesBothNetworksLoadsEverythingAndShowsTheBan
   EXPECT_TRUE(LoggedInOrder({"Brisko Ads Initialization Failed: AD_BLOCKER_DETECTED - blocked"}));
 }
 
-TEST_F(AdsControlTest, SwitchPageDecidesOnlyByItsExactBody) {
+TEST_F(ADSControlTest, SwitchPageDecidesOnlyByItsExactBody) {
   struct Case {
     const char* name;
     LoopbackReply reply;
@@ -135,15 +110,15 @@ TEST_F(AdsControlTest, SwitchPageDecidesOnlyByItsExactBody) {
     bool brk;
   };
   const std::vector<Case> cases = {
-      {"exactly off", Reply("off"), false, true, false},
-      {"capital letter", Reply("Off"), true, false, false},
-      {"trailing blank", Reply("off "), true, false, false},
-      {"trailing line break", Reply("off\n"), true, false, false},
-      {"on", Reply("on"), true, false, false},
-      {"off with an error status", Reply("off", 500), false, true, false},
-      {"HTML page", Reply("<!DOCTYPE html><html><body>off</body></html>", 404), true, true, true},
-      {"lower-case HTML", Reply("<!doctype html><p>off</p>"), false, false, true},
-      {"empty body", Reply(""), true, true, true},
+      {"exactly off", Answer(200, "off"), false, true, false},
+      {"capital letter", Answer(200, "Off"), true, false, false},
+      {"trailing blank", Answer(200, "off "), true, false, false},
+      {"trailing line break", Answer(200, "off\n"), true, false, false},
+      {"on", Answer(200, "on"), true, false, false},
+      {"off with an error status", Answer(500, "off"), false, true, false},
+      {"HTML page", Answer(404, "<!DOCTYPE html><html><body>off</body></html>"), true, true, true},
+      {"lower-case HTML", Answer(200, "<!doctype html><p>off</p>"), false, false, true},
+      {"empty body", Answer(200, ""), true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +137,7 @@ TEST_F(AdsControlTest, SwitchPageDecidesOnlyByItsExactBody) {
   }
 }
 
-TEST_F(AdsControlTest, UnreachableSwitchMeansAdsOn) {
+TEST_F(ADSControlTest, UnreachableSwitchMeansAdsOn) {
   // The shipped setting points at a loopback port where nothing listens.
   ADSControl::adsSwitchedOff = true;
   StartService();
@@ -176,10 +151,8 @@ TEST_F(AdsControlTest, UnreachableSwitchMeansAdsOn) {
   EXPECT_EQ(logLines().Count("Break"), 0);
 }
 
-TEST_F(AdsControlTest, SilentSwitchServerHoldsNothingUp) {
-  LoopbackReply silent;
-  silent.neverAnswer = true;
-  LoopbackHttpServer server({{"/switch", silent}});
+TEST_F(ADSControlTest, SilentSwitchServerHoldsNothingUp) {
+  LoopbackHttpServer server({{"/switch", Silent()}});
   ADSControl::adsSwitchUrl = server.Url("/switch");
   ADSControl& service = StartService();
   Frames(30);
@@ -189,8 +162,8 @@ TEST_F(AdsControlTest, SilentSwitchServerHoldsNothingUp) {
   EXPECT_FALSE(ADSControl::adsSwitchedOff);
 }
 
-TEST_F(AdsControlTest, LaterCopyRemovesItselfAndItsFetchNeverCounts) {
-  LoopbackHttpServer server({{"/on", Reply("on")}, {"/off", Reply("off")}});
+TEST_F(ADSControlTest, LaterCopyRemovesItselfAndItsFetchNeverCounts) {
+  LoopbackHttpServer server({{"/on", Answer(200, "on")}, {"/off", Answer(200, "off")}});
   ADSControl::adsSwitchUrl = server.Url("/on");
   engine().assets().RegisterScene(
       "Menu", [](Scene& s) { s.CreateObject("Ads").AddComponent<ADSControl>(); });
@@ -221,7 +194,7 @@ TEST_F(AdsControlTest, LaterCopyRemovesItselfAndItsFetchNeverCounts) {
   EXPECT_EQ(logLines().Count("off"), 0);
 }
 
-TEST_F(AdsControlTest, BothBannersCanBeUpAndHideTakesBothDown) {
+TEST_F(ADSControlTest, BothBannersCanBeUpAndHideTakesBothDown) {
   ADSControl& service = StartService();
   ASSERT_EQ(unit->LiveBannerViews(), 1);
   placement->FireBannerLoaded();
@@ -243,7 +216,7 @@ TEST_F(AdsControlTest, BothBannersCanBeUpAndHideTakesBothDown) {
   EXPECT_EQ(unit->Count("CreateBannerView(sandbox-banner, 320x50, BottomLeft)"), 1);
 }
 
-TEST_F(AdsControlTest, PlacementBannerArrivingWhileHiddenStaysDown) {
+TEST_F(ADSControlTest, PlacementBannerArrivingWhileHiddenStaysDown) {
   ADSControl& service = StartService();
   service.HideBanner();
   placement->FireBannerLoaded();
@@ -251,7 +224,7 @@ TEST_F(AdsControlTest, PlacementBannerArrivingWhileHiddenStaysDown) {
   EXPECT_EQ(logLines().Count("Banner loaded"), 1);
 }
 
-TEST_F(AdsControlTest, PlacementBannerErrorFallsBackToTheUnitBanner) {
+TEST_F(ADSControlTest, PlacementBannerErrorFallsBackToTheUnitBanner) {
   StartService();
   placement->FireBannerError("no fill");
   EXPECT_TRUE(LoggedInOrder({"Banner Error: no fill", "Loading banner ad."}));
@@ -259,8 +232,8 @@ TEST_F(AdsControlTest, PlacementBannerErrorFallsBackToTheUnitBanner) {
   EXPECT_EQ(unit->Count("CreateBannerView(sandbox-banner, 320x50, BottomLeft)"), 1);
 }
 
-TEST_F(AdsControlTest, SwitchOffKeepsTheShownBannerButShowsNoMore) {
-  LoopbackHttpServer server({{"/switch", Reply("off")}});
+TEST_F(ADSControlTest, SwitchOffKeepsTheShownBannerButShowsNoMore) {
+  LoopbackHttpServer server({{"/switch", Answer(200, "off")}});
   ADSControl::adsSwitchUrl = server.Url("/switch");
   ADSControl& service = StartService();
   FinishFetch();
@@ -279,7 +252,7 @@ TEST_F(AdsControlTest, SwitchOffKeepsTheShownBannerButShowsNoMore) {
   EXPECT_TRUE(unit->Calls().empty());
 }
 
-TEST_F(AdsControlTest, AdsRemovedShowsNothingButStillLoads) {
+TEST_F(ADSControlTest, AdsRemovedShowsNothingButStillLoads) {
   engine().settings().SetInt(keys::kAdsRemoved, 2);
   ADSControl& service = StartService();
   EXPECT_EQ(placement->PendingLoads(kInterstitial), 1u);
@@ -298,7 +271,7 @@ TEST_F(AdsControlTest, AdsRemovedShowsNothingButStillLoads) {
   EXPECT_EQ(unit->LiveBannerViews(), 0);
 }
 
-TEST_F(AdsControlTest, FailedInterstitialShowFallsBackToTheUnitInterstitial) {
+TEST_F(ADSControlTest, FailedInterstitialShowFallsBackToTheUnitInterstitial) {
   ADSControl& service = StartService();
   service.ShowSimpleAd();
   EXPECT_TRUE(LoggedInOrder({"Showing Ad: " + kInterstitial}));
@@ -332,7 +305,7 @@ TEST_F(AdsControlTest, FailedInterstitialShowFallsBackToTheUnitInterstitial) {
   EXPECT_EQ(unit->PendingInterstitialLoads(), 1u);
 }
 
-TEST_F(AdsControlTest, UnitInterstitialLoadErrorIsLoggedAndNotRetried) {
+TEST_F(ADSControlTest, UnitInterstitialLoadErrorIsLoggedAndNotRetried) {
   StartService();
   const LoadAdError error(3, "d", "No fill.");
   unit->FireInterstitialLoadFailed(&error);
@@ -344,7 +317,7 @@ TEST_F(AdsControlTest, UnitInterstitialLoadErrorIsLoggedAndNotRetried) {
   EXPECT_EQ(unit->Count("LoadInterstitial(sandbox-interstitial, [action game])"), 1);
 }
 
-TEST_F(AdsControlTest, ClosingVideoCompletedReloadsItselfOtherwiseTheInterstitial) {
+TEST_F(ADSControlTest, ClosingVideoCompletedReloadsItselfOtherwiseTheInterstitial) {
   ADSControl& service = StartService();
   placement->ClearCalls();
   service.ShowRewardedVideo();
@@ -369,7 +342,7 @@ TEST_F(AdsControlTest, ClosingVideoCompletedReloadsItselfOtherwiseTheInterstitia
   EXPECT_EQ(logLines().Count("Brisko Ads Rewarded Ad Completed"), 1);
 }
 
-TEST_F(AdsControlTest, FailedClosingVideoFallsBackThroughTheInterstitialPlacement) {
+TEST_F(ADSControlTest, FailedClosingVideoFallsBackThroughTheInterstitialPlacement) {
   ADSControl& service = StartService();
   service.ShowRewardedVideo();
   placement->FireShowFailure(kRewarded, PlacementShowError::VideoPlayerError, "broken");
@@ -379,7 +352,7 @@ TEST_F(AdsControlTest, FailedClosingVideoFallsBackThroughTheInterstitialPlacemen
   EXPECT_TRUE(LoggedInOrder({"Interstitial ad is not ready yet."}));
 }
 
-TEST_F(AdsControlTest, FailedPlacementLoadsRetryWithDoublingDelaysUpToAMinute) {
+TEST_F(ADSControlTest, FailedPlacementLoadsRetryWithDoublingDelaysUpToAMinute) {
   ADSControl& service = StartService();
   auto loads = [&] { return placement->Count("Load(" + kInterstitial + ")"); };
   int expectedLoads = 1;
@@ -414,7 +387,7 @@ TEST_F(AdsControlTest, FailedPlacementLoadsRetryWithDoublingDelaysUpToAMinute) {
   EXPECT_TRUE(LoggedInOrder({"Error loading Ad Unit: rewardedVideo_Android - NO_FILL - x"}));
 }
 
-TEST_F(AdsControlTest, RetriesStandStillWhilePaused) {
+TEST_F(ADSControlTest, RetriesStandStillWhilePaused) {
   StartService();
   placement->FireLoadFailed(kInterstitial, PlacementLoadError::NoFill, "none");
   engine().time().SetTimeScale(0);
@@ -425,7 +398,7 @@ TEST_F(AdsControlTest, RetriesStandStillWhilePaused) {
   EXPECT_EQ(placement->Count("Load(" + kInterstitial + ")"), 2);
 }
 
-TEST_F(AdsControlTest, StaticsClearWhenTheServiceGoes) {
+TEST_F(ADSControlTest, StaticsClearWhenTheServiceGoes) {
   ADSControl& service = StartService();
   scene().Destroy(&service.gameObject());
   Frames(1);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ads/ADSControl.h"
@@ -13,8 +14,8 @@
 #include "platform/store/SettingsStore.h"
 #include "state/SavedKeys.h"
 #include "support/EngineFixture.h"
-#include "support/ScriptedPlacementAdNetwork.h"
-#include "support/ScriptedUnitAdNetwork.h"
+#include "support/LogChecks.h"
+#include "support/ScriptedAdNetworks.h"
 
 namespace rb::test {
 namespace {
@@ -46,17 +47,13 @@ class VideoOwner : public Component {
 };
 std::string VideoOwner::rewardedPlacementId = kPlacement;
 
-class AdsRewardedVideoFlowTest : public EngineTest {
+class RewardedVideoFlowTest : public EngineTest {
  protected:
-  AdsRewardedVideoFlowTest() {
+  RewardedVideoFlowTest() {
     ADSControl::ResetStatics();
-    auto p = std::make_unique<ScriptedPlacementAdNetwork>();
-    auto u = std::make_unique<ScriptedUnitAdNetwork>();
-    placement = p.get();
-    unit = u.get();
-    engine().ads().SetNetworks(std::move(p), std::move(u));
+    std::tie(placement, unit) = InstallScriptedAdNetworks(engine());
   }
-  ~AdsRewardedVideoFlowTest() override {
+  ~RewardedVideoFlowTest() override {
     ShutDown();
     ADSControl::ResetStatics();
   }
@@ -75,14 +72,7 @@ class AdsRewardedVideoFlowTest : public EngineTest {
     return owner;
   }
   ::testing::AssertionResult LoggedInOrder(const Lines& expected) {
-    std::size_t at = 0;
-    std::string dump;
-    for (const auto& line : logLines().Lines()) {
-      if (at < expected.size() && line.text == expected[at]) at++;
-      dump += "\n  " + line.text;
-    }
-    if (at == expected.size()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "missing \"" << expected[at] << "\" in:" << dump;
+    return test::LoggedInOrder(logLines(), expected);
   }
   int Errors(const std::string& text) {
     int n = 0;
@@ -96,7 +86,7 @@ class AdsRewardedVideoFlowTest : public EngineTest {
   std::string lastLineAtGrant;
 };
 
-TEST_F(AdsRewardedVideoFlowTest, StartUpLoadsOneVideoOfEachNetwork) {
+TEST_F(RewardedVideoFlowTest, StartUpLoadsOneVideoOfEachNetwork) {
   AddOwner();
   EXPECT_EQ(placement->Calls(), Lines{"Load(" + kPlacement + ")"});
   EXPECT_EQ(unit->Calls(), Lines{"LoadRewarded(" + kUnit + ", [])"});
@@ -105,7 +95,7 @@ TEST_F(AdsRewardedVideoFlowTest, StartUpLoadsOneVideoOfEachNetwork) {
       << "owners never initialise a network";
 }
 
-TEST_F(AdsRewardedVideoFlowTest, CompletedPlacementVideoGrantsOnceThenReloadsSilently) {
+TEST_F(RewardedVideoFlowTest, CompletedPlacementVideoGrantsOnceThenReloadsSilently) {
   VideoOwner& owner = AddOwner();
   placement->FireLoaded(kPlacement);
   owner.flow.ShowRewardAd();
@@ -120,7 +110,7 @@ TEST_F(AdsRewardedVideoFlowTest, CompletedPlacementVideoGrantsOnceThenReloadsSil
   EXPECT_EQ(logLines().Count("Loading Ad: " + kPlacement), 1) << "the reload writes no line";
 }
 
-TEST_F(AdsRewardedVideoFlowTest, AnythingButACompletedShowOfItsPlacementGrantsNothing) {
+TEST_F(RewardedVideoFlowTest, AnythingButACompletedShowOfItsPlacementGrantsNothing) {
   VideoOwner& owner = AddOwner();
   for (auto state :
        {PlacementShowCompletionState::Skipped, PlacementShowCompletionState::Unknown}) {
@@ -133,7 +123,7 @@ TEST_F(AdsRewardedVideoFlowTest, AnythingButACompletedShowOfItsPlacementGrantsNo
   EXPECT_EQ(logLines().Count("Brisko Ads Rewarded Ad Completed"), 0);
 }
 
-TEST_F(AdsRewardedVideoFlowTest, FailedPlacementShowFallsBackToTheUnitVideo) {
+TEST_F(RewardedVideoFlowTest, FailedPlacementShowFallsBackToTheUnitVideo) {
   VideoOwner& owner = OwnerWithUnitVideo();
   EXPECT_TRUE(
       LoggedInOrder({"Rewarded ad loaded with response : ResponseId: scripted-response, Adapter: "
@@ -164,7 +154,7 @@ TEST_F(AdsRewardedVideoFlowTest, FailedPlacementShowFallsBackToTheUnitVideo) {
   EXPECT_EQ(owner.flow.rewardedAd(), nullptr);
 }
 
-TEST_F(AdsRewardedVideoFlowTest, UnitVideoThatFailsToOpenLogsTwiceAndReloads) {
+TEST_F(RewardedVideoFlowTest, UnitVideoThatFailsToOpenLogsTwiceAndReloads) {
   VideoOwner& owner = OwnerWithUnitVideo();
   owner.flow.ShowUnitRewardedAd();
   unit->LiveRewarded()->FireFailed(AdError(2, "d", "no screen"));
@@ -175,7 +165,7 @@ TEST_F(AdsRewardedVideoFlowTest, UnitVideoThatFailsToOpenLogsTwiceAndReloads) {
   EXPECT_EQ(owner.grants, 0);
 }
 
-TEST_F(AdsRewardedVideoFlowTest, NeitherNetworkReadyShowsAndGrantsNothing) {
+TEST_F(RewardedVideoFlowTest, NeitherNetworkReadyShowsAndGrantsNothing) {
   VideoOwner& owner = AddOwner();
   owner.flow.ShowRewardAd();
   placement->FireShowFailure(kPlacement, PlacementShowError::NotReady, "none");
@@ -189,7 +179,7 @@ TEST_F(AdsRewardedVideoFlowTest, NeitherNetworkReadyShowsAndGrantsNothing) {
   EXPECT_EQ(owner.grants, 0);
 }
 
-TEST_F(AdsRewardedVideoFlowTest, UnitLoadErrorIsLoggedAndNotRetried) {
+TEST_F(RewardedVideoFlowTest, UnitLoadErrorIsLoggedAndNotRetried) {
   AddOwner();
   const LoadAdError error(3, "d", "No fill.");
   unit->FireRewardedLoadFailed(&error);
@@ -205,7 +195,7 @@ TEST_F(AdsRewardedVideoFlowTest, UnitLoadErrorIsLoggedAndNotRetried) {
   EXPECT_EQ(other.flow.rewardedAd(), nullptr);
 }
 
-TEST_F(AdsRewardedVideoFlowTest, FailedPlacementLoadsRetryWithDoublingDelaysUpToAMinute) {
+TEST_F(RewardedVideoFlowTest, FailedPlacementLoadsRetryWithDoublingDelaysUpToAMinute) {
   VideoOwner& owner = AddOwner();
   auto loads = [&] { return placement->Count("Load(" + kPlacement + ")"); };
   int expected = 1;
@@ -235,7 +225,7 @@ TEST_F(AdsRewardedVideoFlowTest, FailedPlacementLoadsRetryWithDoublingDelaysUpTo
   EXPECT_EQ(placement->Count("Load(Android_Rewarded)"), 1);
 }
 
-TEST_F(AdsRewardedVideoFlowTest, NothingOutlivesTheOwner) {
+TEST_F(RewardedVideoFlowTest, NothingOutlivesTheOwner) {
   VideoOwner& owner = AddOwner();
   owner.flow.ShowRewardAd();
   placement->FireLoadFailed(kPlacement, PlacementLoadError::NoFill, "none");
@@ -249,7 +239,7 @@ TEST_F(AdsRewardedVideoFlowTest, NothingOutlivesTheOwner) {
   EXPECT_EQ(logLines().Count("Brisko Ads Rewarded Ad Completed"), 0);
 }
 
-TEST_F(AdsRewardedVideoFlowTest, IgnoresTheSwitchAndAdsRemoved) {
+TEST_F(RewardedVideoFlowTest, IgnoresTheSwitchAndAdsRemoved) {
   engine().settings().SetInt(keys::kAdsRemoved, 1);
   ADSControl::adsSwitchedOff = true;
   VideoOwner& owner = OwnerWithUnitVideo();
@@ -260,16 +250,8 @@ TEST_F(AdsRewardedVideoFlowTest, IgnoresTheSwitchAndAdsRemoved) {
 }
 
 // The whole road on the shipped sandbox networks, started by the ad service.
-class AdsRewardedVideoSandboxTest : public EngineTest {
- protected:
-  AdsRewardedVideoSandboxTest() { ADSControl::ResetStatics(); }
-  ~AdsRewardedVideoSandboxTest() override {
-    ShutDown();
-    ADSControl::ResetStatics();
-  }
-};
-
-TEST_F(AdsRewardedVideoSandboxTest, WatchedSkippedAndFallbackVideos) {
+TEST_F(RewardedVideoFlowTest, WatchedSkippedAndFallbackVideos) {
+  Reset();  // an engine with the networks it ships with, not the scripted ones
   scene().CreateObject("Ads").AddComponent<ADSControl>();
   VideoOwner& owner = scene().CreateObject("Canvas").AddComponent<VideoOwner>();
   Seconds(2);

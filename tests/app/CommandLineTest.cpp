@@ -19,7 +19,7 @@ std::optional<AppOptions> Parse(std::vector<std::string> args, int& exitCode) {
   return ParseCommandLine(static_cast<int>(args.size()), argv.data(), exitCode);
 }
 
-TEST(CommandLine, SettingsAndTheOtherOptionsAreParsed) {
+TEST(CommandLineTest, SettingsAndTheOtherOptionsAreParsed) {
   int exitCode;
   auto o = Parse(
       {"--headless", "--setting", "AdsEnabled=false", "--setting", "Url=http://x/?a=b", "--setting",
@@ -39,7 +39,7 @@ TEST(CommandLine, SettingsAndTheOtherOptionsAreParsed) {
   EXPECT_FALSE(o->checkAssets);
 }
 
-TEST(CommandLine, LeftOutOptionsKeepTheirDefaults) {
+TEST(CommandLineTest, LeftOutOptionsKeepTheirDefaults) {
   int exitCode;
   auto o = Parse({}, exitCode);
   ASSERT_TRUE(o);
@@ -49,7 +49,7 @@ TEST(CommandLine, LeftOutOptionsKeepTheirDefaults) {
   EXPECT_TRUE(o->assetsDir.empty());
 }
 
-TEST(CommandLine, BadValuesAreRejected) {
+TEST(CommandLineTest, BadValuesAreRejected) {
   const std::vector<std::vector<std::string>> cases = {{"--setting", "NoEquals"},
                                                        {"--setting", "=value"},
                                                        {"--frames", "-1"},

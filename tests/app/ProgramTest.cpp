@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace rb {
@@ -26,11 +27,7 @@ class ProgramTest : public ::testing::Test {
   ProgramTest() { Write(kGoodAssets); }
 
   void Write(const std::map<std::string, std::string>& files) {
-    for (const auto& [name, text] : files) {
-      const fs::path path = temp.path() / "assets" / name;
-      fs::create_directories(path.parent_path());
-      std::ofstream(path) << text;
-    }
+    test::WriteFiles(temp.path() / "assets", files);
   }
 
   AppOptions Options(const std::string& dataDir = "data") const {

@@ -7,7 +7,7 @@
 #include "app/ScenarioScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/Assets.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -15,6 +15,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "support/EngineFixture.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace rb::test {
 namespace {
@@ -107,6 +109,7 @@ TEST(ScenarioScriptParse, BadLinesAreReportedWithNameAndLine) {
       {"frames", "frames takes 1 argument"},
       {"keys now", "keys takes 0 arguments"},
       {"expect-log", "expect-log needs a text"},
+      {"expect-text", "expect-text needs a path"},
       {"wait soon", "bad value in \"wait soon\""},
       {"wait -1", "bad value in \"wait -1\""},
       {"frames 1.5", "bad value in \"frames 1.5\""},
@@ -125,6 +128,62 @@ TEST(ScenarioScriptParse, BadLinesAreReportedWithNameAndLine) {
     EXPECT_FALSE(ScenarioScript::Parse(text, kName, error));
     EXPECT_EQ(error, std::string(kName) + ":4: " + c.error);
   }
+}
+
+// Counts that would overflow the engine's frame count or seem to hang the run are typos.
+TEST(ScenarioScriptParse, RunawayCountsAreRefusedNamingTheLimit) {
+  struct Case {
+    const char* line;
+    const char* error;  // "" when the line parses
+  };
+  const char* kTooManyFrames = "frames takes at most 10000000 frames";
+  const char* kTooLong = "wait takes at most 100000 seconds";
+  const Case cases[] = {
+      {"frames 10000000", ""},
+      {"frames 10000001", kTooManyFrames},
+      {"frames 2147483648", kTooManyFrames},
+      {"frames 99999999999999999999", kTooManyFrames},
+      {"frames -99999999999999999999", "bad value in \"frames -99999999999999999999\""},
+      {"wait 100000", ""},
+      {"wait 100000.5", kTooLong},
+      {"wait 1e9", kTooLong},
+      {"wait 1e400", kTooLong},
+      {"wait inf", kTooLong},
+      {"wait nan", kTooLong},
+      {"wait -inf", kTooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string error;
+    const bool parsed =
+        ScenarioScript::Parse(std::string("frames 1\n") + c.line + "\n", kName, error).has_value();
+    EXPECT_EQ(parsed, *c.error == '\0');
+    EXPECT_EQ(error, *c.error ? std::string(kName) + ":2: " + c.error : "");
+  }
+}
+
+TEST(ScenarioScriptParse, ALeadingByteOrderMarkIsSkipped) {
+  std::string error;
+  const std::string byteOrderMark = "\xEF\xBB\xBF";
+  auto script = ScenarioScript::Parse(byteOrderMark + "frames 1\nkeys\n", kName, error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps().size(), 2u);
+  EXPECT_EQ(script->steps()[0].verb, "frames");
+  EXPECT_EQ(script->steps()[0].line, 1);
+}
+
+TEST(ScenarioScriptLoad, ADirectoryOrAMissingFileIsAnError) {
+  TempDir dir;
+  const std::string folder = dir.path().string();
+  std::string error;
+  EXPECT_FALSE(ScenarioScript::Load(folder, error));
+  EXPECT_EQ(error, folder + ": is a directory");
+  EXPECT_FALSE(ScenarioScript::Load(folder + "/none.scn", error));
+  EXPECT_EQ(error, folder + "/none.scn: cannot be read");
+  WriteFile(dir.path() / "one.scn", "keys\n");
+  auto script = ScenarioScript::Load(folder + "/one.scn", error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->steps().size(), 1u);
 }
 
 TEST(ScenarioScriptParse, CommentsNeedASpaceBeforeTheHash) {
@@ -215,6 +274,53 @@ TEST_F(ScenarioScriptTest, FailedStepStopsTheRunAndNamesItsLine) {
     EXPECT_EQ(err.str(), std::string(kName) + ":2: " + c.failing + ": " + c.why + "\n");
     EXPECT_FALSE(engine().settings().Has("After")) << "steps after a failure must not run";
   }
+}
+
+// A front end brings its own steps as rows: their arguments are cut and checked when parsed, and
+// a row of a built-in name carries that step out instead.
+TEST_F(ScenarioScriptTest, AddedRowsAreParsedCheckedAndRun) {
+  using Step = ScenarioScript::Step;
+  using StepContext = ScenarioScript::StepContext;
+  std::vector<std::string> said;
+  ScenarioScript::StepTable steps = ScenarioScript::BuiltInSteps();
+  steps.push_back(
+      {.name = "say",
+       .takes = {ScenarioScript::ArgShape::WordsThenText, 3, "a speaker and a tone"},
+       .check =
+           [](const Step& s) {
+             return s.args[1] == "loud" || s.args[1] == "soft" ? "" : "say: no tone " + s.args[1];
+           },
+       .run =
+           [&](const StepContext& c) {
+             said.push_back(c.step.args[0] + "|" + c.step.args[1] + "|" + c.step.args[2]);
+             return c.step.args[2] == "goodbye" ? std::string("said goodbye") : "";
+           }});
+  steps.push_back({.name = "keys", .run = [&](const StepContext& c) {
+                     c.Note("keys kept to myself");
+                     return std::string();
+                   }});
+
+  std::string error;
+  EXPECT_FALSE(ScenarioScript::Parse("keys\nsay Anna\n", kName, error, steps));
+  EXPECT_EQ(error, std::string(kName) + ":2: say needs a speaker and a tone");
+  EXPECT_FALSE(ScenarioScript::Parse("say Anna shout hi\n", kName, error, steps));
+  EXPECT_EQ(error, std::string(kName) + ":1: say: no tone shout");
+  EXPECT_FALSE(ScenarioScript::Parse("say Anna loud hi\n", kName, error)) << "only where added";
+
+  auto script = ScenarioScript::Parse(
+      "set-key Coins 7\n"
+      "say Anna soft\n"
+      "say Bo loud  hello  there \n"
+      "keys\n"
+      "say Bo soft goodbye\n"
+      "keys\n",
+      kName, error, steps);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->Run(engine(), logLines(), out, err), 1);
+  EXPECT_EQ(said,
+            (std::vector<std::string>{"Anna|soft|", "Bo|loud|hello  there", "Bo|soft|goodbye"}));
+  EXPECT_EQ(out.str(), "menu.scn:4: keys kept to myself\n");  // the built-in keys never printed
+  EXPECT_EQ(err.str(), "menu.scn:5: say Bo soft goodbye: said goodbye\n");
 }
 
 TEST(FormatFloat, ShortestFormThatReadsBackAsAFloat) {

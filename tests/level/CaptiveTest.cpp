@@ -12,16 +12,19 @@
 namespace rb::test {
 namespace {
 
-class CaptiveTest : public LevelTest {
+class CaptiveTest : public LevelFixture {
  protected:
-  TeacherAI& Enemy(const std::string& name) {
-    return *scene().FindByPath("Enemies/" + name)->GetComponent<TeacherAI>();
-  }
   SantaGirlScript& Captive() { return *scene().FindByPath("Captive")->GetComponent<SantaGirlScript>(); }
   void Kill(const std::string& name) {
     TeacherAI& e = Enemy(name);
     e.health = 1;
     e.StartRoutine(e.GotHit());
+  }
+  AttackTrig& Volume(const std::string& enemy) {
+    return *scene().FindByPath("Enemies/" + enemy + "/AttackVolume")->GetComponent<AttackTrig>();
+  }
+  Collider& Box(const std::string& enemy) {
+    return *scene().FindByPath("Enemies/" + enemy + "/AttackVolume")->GetComponent<Collider>();
   }
 };
 
@@ -117,17 +120,9 @@ TEST_F(CaptiveTest, LeavingOneOfTwoOverlappingChestsClosesTheWindow) {
   EXPECT_TRUE(Active("Canvas/ChestWindow"));
 }
 
-class AttackVolumeTest : public CaptiveTest {
- protected:
-  AttackTrig& Volume(const std::string& enemy) {
-    return *scene().FindByPath("Enemies/" + enemy + "/AttackVolume")->GetComponent<AttackTrig>();
-  }
-  Collider& Box(const std::string& enemy) {
-    return *scene().FindByPath("Enemies/" + enemy + "/AttackVolume")->GetComponent<Collider>();
-  }
-};
+// An enemy's attack volume.
 
-TEST_F(AttackVolumeTest, APlayerStandingInTheBoxIsHitAboutEveryEightTenths) {
+TEST_F(CaptiveTest, APlayerStandingInTheBoxIsHitAboutEveryEightTenths) {
   LoadLevel();
   Enemy("Guard1").noticeRadius = 0;  // stands still, box on
   Transform& box = scene().FindByPath("Enemies/Guard1/AttackVolume")->transform();
@@ -140,7 +135,7 @@ TEST_F(AttackVolumeTest, APlayerStandingInTheBoxIsHitAboutEveryEightTenths) {
   EXPECT_LE(hits, 5);
 }
 
-TEST_F(AttackVolumeTest, CooldownStartsEvenWhenTheSwingingPlayerIgnoresTheHit) {
+TEST_F(CaptiveTest, CooldownStartsEvenWhenTheSwingingPlayerIgnoresTheHit) {
   LoadLevel();
   Collider& body = *PlayerObject().GetComponent<Collider>();
   Player().m_Stamina = 150;
@@ -155,7 +150,7 @@ TEST_F(AttackVolumeTest, CooldownStartsEvenWhenTheSwingingPlayerIgnoresTheHit) {
   EXPECT_TRUE(Box("Guard1").enabled());
 }
 
-TEST_F(AttackVolumeTest, StaggeredOrDeadEnemiesCannotHurt) {
+TEST_F(CaptiveTest, StaggeredOrDeadEnemiesCannotHurt) {
   LoadLevel();
   Collider& body = *PlayerObject().GetComponent<Collider>();
   Enemy("Guard1").gotHit = true;

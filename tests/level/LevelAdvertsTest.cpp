@@ -2,14 +2,14 @@
 
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "ads/ADSControl.h"
 #include "level/HealPlaceScript.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/ui/Slider.h"
 #include "support/LevelFixture.h"
-#include "support/ScriptedPlacementAdNetwork.h"
-#include "support/ScriptedUnitAdNetwork.h"
+#include "support/ScriptedAdNetworks.h"
 
 namespace rb::test {
 namespace {
@@ -18,7 +18,7 @@ const std::string kInterstitialShow = "Show(Android_Interstitial)";
 const std::string kClosingVideoShow = "Show(Android_Rewarded)";
 const std::string kLevelVideo = "rewardedVideo_Android";
 
-class LevelAdvertsTest : public LevelTest {
+class LevelAdvertsTest : public LevelFixture {
  protected:
   // The level with networks the test drives itself.
   void LoadWithScriptedNetworks(std::uint64_t seed = 0, bool switchedOff = false) {
@@ -27,11 +27,7 @@ class LevelAdvertsTest : public LevelTest {
       o.seed = seed;
       Reset(o);
     }
-    auto p = std::make_unique<ScriptedPlacementAdNetwork>();
-    auto u = std::make_unique<ScriptedUnitAdNetwork>();
-    placement = p.get();
-    unit = u.get();
-    engine().ads().SetNetworks(std::move(p), std::move(u));
+    std::tie(placement, unit) = InstallScriptedAdNetworks(engine());
     LoadLevel();
     ASSERT_NE(ADSControl::instance, nullptr);
     Frames(5);  // the switch page request fails (nothing serves it here): ads stay on

@@ -11,9 +11,9 @@
 namespace rb::test {
 namespace {
 
-class HubTest : public LevelTest {};
+class ScoresControlTest : public LevelFixture {};
 
-TEST_F(HubTest, SceneStartSetsUpTheDisplay) {
+TEST_F(ScoresControlTest, SceneStartSetsUpTheDisplay) {
   LoadLevel();
   EXPECT_FALSE(Active("Canvas/HUD/DonutButton"));
   EXPECT_FLOAT_EQ(Hub().hpSlider->maxValue(), 1);
@@ -36,7 +36,7 @@ struct VictoryCase {
   int completedAfter;
 };
 
-TEST_F(HubTest, VictoryShowsAndSavesAfterSevenSecondsThenReturnsToTheMenu) {
+TEST_F(ScoresControlTest, VictoryShowsAndSavesAfterSevenSecondsThenReturnsToTheMenu) {
   const VictoryCase cases[] = {
       {"first win of level 1", 1, 0, 1},
       {"level 2 after level 4 keeps 4", 2, 4, 4},
@@ -69,7 +69,7 @@ TEST_F(HubTest, VictoryShowsAndSavesAfterSevenSecondsThenReturnsToTheMenu) {
   }
 }
 
-TEST_F(HubTest, ALevelCreditsItsVictoryOnce) {
+TEST_F(ScoresControlTest, ALevelCreditsItsVictoryOnce) {
   LoadLevel();
   Player().m_LevelMoney = 200;
   // The last enemy was also the last captive's last guard: both checks reach zero.
@@ -85,7 +85,7 @@ TEST_F(HubTest, ALevelCreditsItsVictoryOnce) {
   EXPECT_EQ(engine().SceneLoads(), 2);  // the level, then the menu once
 }
 
-TEST_F(HubTest, ACheckAboveZeroHidesTheVictoryWindowButTheVictoryGoesOn) {
+TEST_F(ScoresControlTest, ACheckAboveZeroHidesTheVictoryWindowButTheVictoryGoesOn) {
   LoadLevel();
   Hub().girlsNumber = 0;
   Hub().checkGirlsNumber();
@@ -98,7 +98,7 @@ TEST_F(HubTest, ACheckAboveZeroHidesTheVictoryWindowButTheVictoryGoesOn) {
   EXPECT_EQ(scene().name(), "Menu");
 }
 
-TEST_F(HubTest, VictoryWithNoMoneyReadsZeroDollars) {
+TEST_F(ScoresControlTest, VictoryWithNoMoneyReadsZeroDollars) {
   LoadLevel([](SettingsStore& s) { s.SetInt(keys::kAllMoney, 70); });
   Hub().enemiesNumber = 0;
   Hub().checkEnemiesNumber();
@@ -107,7 +107,7 @@ TEST_F(HubTest, VictoryWithNoMoneyReadsZeroDollars) {
   EXPECT_EQ(engine().settings().GetInt(keys::kAllMoney), 70);
 }
 
-TEST_F(HubTest, PausingDelaysTheVictory) {
+TEST_F(ScoresControlTest, PausingDelaysTheVictory) {
   LoadLevel();
   Hub().enemiesNumber = 0;
   Hub().checkEnemiesNumber();
@@ -120,7 +120,7 @@ TEST_F(HubTest, PausingDelaysTheVictory) {
   EXPECT_TRUE(Active("Canvas/VictoryWindow"));
 }
 
-TEST_F(HubTest, GoToMenuSavesNothingAndRestoresTheTimeScale) {
+TEST_F(ScoresControlTest, GoToMenuSavesNothingAndRestoresTheTimeScale) {
   LoadLevel([](SettingsStore& s) { s.SetInt(keys::kAllMoney, 5); });
   Player().m_LevelMoney = 500;
   engine().time().SetTimeScale(0);
@@ -131,7 +131,7 @@ TEST_F(HubTest, GoToMenuSavesNothingAndRestoresTheTimeScale) {
   EXPECT_EQ(engine().settings().GetInt(keys::kAllMoney), 5);
 }
 
-TEST_F(HubTest, RateTheAppOpensTheStorePage) {
+TEST_F(ScoresControlTest, RateTheAppOpensTheStorePage) {
   EngineOptions o;
   o.settings["gameStorePage"] = "https://store.example/rescue-brawl";
   Reset(o);
@@ -142,7 +142,7 @@ TEST_F(HubTest, RateTheAppOpensTheStorePage) {
   EXPECT_EQ(app.OpenedUrls()[0], "https://store.example/rescue-brawl");
 }
 
-TEST_F(HubTest, RunButtonsSetTheRunningFlagThroughTheVirtualInput) {
+TEST_F(ScoresControlTest, RunButtonsSetTheRunningFlagThroughTheVirtualInput) {
   LoadLevel();
   engine().input().SetHeld("Run", true);
   Frames(1);
@@ -154,7 +154,7 @@ TEST_F(HubTest, RunButtonsSetTheRunningFlagThroughTheVirtualInput) {
 
 // Pause window and level settings.
 
-TEST_F(HubTest, StartAppliesSavedSettings) {
+TEST_F(ScoresControlTest, StartAppliesSavedSettings) {
   struct Case {
     int mute;
     float music;
@@ -176,7 +176,7 @@ TEST_F(HubTest, StartAppliesSavedSettings) {
   }
 }
 
-TEST_F(HubTest, SlidersChangeNothingUntilContinueThenMuteKeepsTheMusic) {
+TEST_F(ScoresControlTest, SlidersChangeNothingUntilContinueThenMuteKeepsTheMusic) {
   LoadLevel();
   Hub().Pause();
   EXPECT_FLOAT_EQ(engine().time().TimeScale(), 0);
@@ -208,7 +208,7 @@ TEST_F(HubTest, SlidersChangeNothingUntilContinueThenMuteKeepsTheMusic) {
   EXPECT_EQ(scene().name(), "Menu");
 }
 
-TEST_F(HubTest, ControlSchemeSwitchMarksSavesAndShowsAtOnce) {
+TEST_F(ScoresControlTest, ControlSchemeSwitchMarksSavesAndShowsAtOnce) {
   LoadLevel([](SettingsStore& s) { s.SetInt(keys::kControlType, 2); });  // 2 counts as joystick
   EXPECT_TRUE(Active("Canvas/JoystickControls"));
   EXPECT_FALSE(Active("Canvas/SwipeControls"));

@@ -9,10 +9,8 @@
 namespace rb::test {
 namespace {
 
-class EnemyTest : public LevelTest {
+class TeacherAITest : public LevelFixture {
  protected:
-  GameObject& EnemyObject(const std::string& name) { return *scene().FindByPath("Enemies/" + name); }
-  TeacherAI& Enemy(const std::string& name) { return *EnemyObject(name).GetComponent<TeacherAI>(); }
   NavMeshAgent& Agent(const std::string& name) { return *EnemyObject(name).GetComponent<NavMeshAgent>(); }
   Animator& EnemyAnimator(const std::string& name) { return *EnemyObject(name).GetComponent<Animator>(); }
 
@@ -25,7 +23,7 @@ class EnemyTest : public LevelTest {
   void Think(const std::string& name) { Enemy(name).Update(); }
 };
 
-TEST_F(EnemyTest, EachEnemyCountsItselfInAtSceneStart) {
+TEST_F(TeacherAITest, EachEnemyCountsItselfInAtSceneStart) {
   LoadLevel();
   EXPECT_EQ(Hub().enemiesNumber, 5);
   EXPECT_EQ(Hub().girlsNumber, 1);
@@ -42,7 +40,7 @@ struct NoticeCase {
   bool fights;
 };
 
-TEST_F(EnemyTest, FighterNoticesInFrontFightsAtArmsLengthAndIgnoresTheRearCone) {
+TEST_F(TeacherAITest, FighterNoticesInFrontFightsAtArmsLengthAndIgnoresTheRearCone) {
   const NoticeCase cases[] = {
       {"in front, chase range", {0, 0, 3}, true, false},
       {"exactly 1.3 away fights", {0, 0, 1.3f}, true, true},
@@ -66,7 +64,7 @@ TEST_F(EnemyTest, FighterNoticesInFrontFightsAtArmsLengthAndIgnoresTheRearCone) 
   }
 }
 
-TEST_F(EnemyTest, FightingFighterLeftBehindDisengagesWithItsAgentStillOff) {
+TEST_F(TeacherAITest, FightingFighterLeftBehindDisengagesWithItsAgentStillOff) {
   LoadLevel();
   engine().time().SetTimeScale(0);
   EnemyObject("Fighter").transform().SetRotation(IdentityQuat());
@@ -81,7 +79,7 @@ TEST_F(EnemyTest, FightingFighterLeftBehindDisengagesWithItsAgentStillOff) {
   EXPECT_FLOAT_EQ(Agent("Fighter").speed(), 2);
 }
 
-TEST_F(EnemyTest, TurnTowardTheTargetCompletesInOneFrameOnceTheClockPassesThirtySixSeconds) {
+TEST_F(TeacherAITest, TurnTowardTheTargetCompletesInOneFrameOnceTheClockPassesThirtySixSeconds) {
   struct Case {
     double clock;
     bool completes;
@@ -104,7 +102,7 @@ TEST_F(EnemyTest, TurnTowardTheTargetCompletesInOneFrameOnceTheClockPassesThirty
   }
 }
 
-TEST_F(EnemyTest, WeaponDamageByEquippedCode) {
+TEST_F(TeacherAITest, WeaponDamageByEquippedCode) {
   struct Case {
     int code;
     int hitsToKill;  // 0: never
@@ -123,7 +121,7 @@ TEST_F(EnemyTest, WeaponDamageByEquippedCode) {
   }
 }
 
-TEST_F(EnemyTest, DeathCountsOutAfterThreeTenthsAndRemovesTheEnemyAfterEightMore) {
+TEST_F(TeacherAITest, DeathCountsOutAfterThreeTenthsAndRemovesTheEnemyAfterEightMore) {
   LoadLevel([](SettingsStore& s) { s.SetInt(keys::kWeaponType, kKatana); });
   TeacherAI& e = Enemy("Prayer");
   Handle<GameObject> h(&EnemyObject("Prayer"));
@@ -144,7 +142,7 @@ TEST_F(EnemyTest, DeathCountsOutAfterThreeTenthsAndRemovesTheEnemyAfterEightMore
   EXPECT_FALSE(h);
 }
 
-TEST_F(EnemyTest, StaggerRoutinesOverlapButTheFirstEndsTheStagger) {
+TEST_F(TeacherAITest, StaggerRoutinesOverlapButTheFirstEndsTheStagger) {
   LoadLevel();
   TeacherAI& e = Enemy("Fighter");
   e.StartRoutine(e.GotHit());
@@ -158,7 +156,7 @@ TEST_F(EnemyTest, StaggerRoutinesOverlapButTheFirstEndsTheStagger) {
   EXPECT_FALSE(EnemyAnimator("Fighter").GetBool("TeacherGotHit"));
 }
 
-TEST_F(EnemyTest, OnlyASwingingWeaponHurtsAndADeadEnemyTakesNoMoreHits) {
+TEST_F(TeacherAITest, OnlyASwingingWeaponHurtsAndADeadEnemyTakesNoMoreHits) {
   LoadLevel([](SettingsStore& s) { s.SetInt(keys::kWeaponType, kKatana); });
   engine().time().SetTimeScale(0);
   TeacherAI& e = Enemy("Prayer");
@@ -172,7 +170,7 @@ TEST_F(EnemyTest, OnlyASwingingWeaponHurtsAndADeadEnemyTakesNoMoreHits) {
   EXPECT_FLOAT_EQ(e.health, 0);
 }
 
-TEST_F(EnemyTest, EmptyWaypointListStandsStill) {
+TEST_F(TeacherAITest, EmptyWaypointListStandsStill) {
   LoadLevel();
   Enemy("Fleer").waypoints.clear();
   Agent("Fleer").ResetPath();  // forget the first waypoint it was sent to at start
@@ -181,7 +179,7 @@ TEST_F(EnemyTest, EmptyWaypointListStandsStill) {
   EXPECT_LT(Distance(at, EnemyObject("Fleer").transform().Position()), 0.05f);
 }
 
-TEST_F(EnemyTest, PatrolVisitsWaypointsInOrderAndPausesAtEach) {
+TEST_F(TeacherAITest, PatrolVisitsWaypointsInOrderAndPausesAtEach) {
   LoadLevel();
   TeacherAI& e = Enemy("Fighter");
   EXPECT_EQ(e.waypointIndex(), 0);
@@ -193,7 +191,7 @@ TEST_F(EnemyTest, PatrolVisitsWaypointsInOrderAndPausesAtEach) {
   EXPECT_FALSE(e.waitingAtWaypoint());
 }
 
-TEST_F(EnemyTest, AWaypointOffTheWalkableSurfaceIsNeverReached) {
+TEST_F(TeacherAITest, AWaypointOffTheWalkableSurfaceIsNeverReached) {
   LoadLevel();
   TeacherAI& e = Enemy("Fleer");
   scene().FindByPath("Enemies/FleerWaypoints/W1")->transform().SetPosition({13, 1.5f, -18});
@@ -202,7 +200,7 @@ TEST_F(EnemyTest, AWaypointOffTheWalkableSurfaceIsNeverReached) {
   EXPECT_FALSE(e.waitingAtWaypoint());
 }
 
-TEST_F(EnemyTest, PrayerFacesAndPraysThenPatrolsWhenThePlayerLeaves) {
+TEST_F(TeacherAITest, PrayerFacesAndPraysThenPatrolsWhenThePlayerLeaves) {
   LoadLevel();
   PlacePlayer("Prayer", {2, 0, 2});
   Frames(2);
@@ -215,7 +213,7 @@ TEST_F(EnemyTest, PrayerFacesAndPraysThenPatrolsWhenThePlayerLeaves) {
   EXPECT_TRUE(Agent("Prayer").enabled());
 }
 
-TEST_F(EnemyTest, StaggeredPrayerStopsPrayingAndMayPatrol) {
+TEST_F(TeacherAITest, StaggeredPrayerStopsPrayingAndMayPatrol) {
   LoadLevel();
   PlacePlayer("Prayer", {2, 0, 2});
   Frames(2);
@@ -228,7 +226,7 @@ TEST_F(EnemyTest, StaggeredPrayerStopsPrayingAndMayPatrol) {
   EXPECT_FALSE(e.frightened());
 }
 
-TEST_F(EnemyTest, FleerRunsToItsRefugeWhenThePlayerAttacksNearby) {
+TEST_F(TeacherAITest, FleerRunsToItsRefugeWhenThePlayerAttacksNearby) {
   LoadLevel();
   PlacePlayer("Fleer", {3, 0, 0});
   Player().m_Stamina = 150;
@@ -245,7 +243,7 @@ TEST_F(EnemyTest, FleerRunsToItsRefugeWhenThePlayerAttacksNearby) {
   EXPECT_FALSE(Agent("Fleer").enabled());
 }
 
-TEST_F(EnemyTest, FearSoundIsNotRestartedWhilePaused) {
+TEST_F(TeacherAITest, FearSoundIsNotRestartedWhilePaused) {
   LoadLevel();
   PlacePlayer("Fleer", {3, 0, 0});
   Player().m_Attacking = true;

@@ -8,9 +8,9 @@
 namespace rb::test {
 namespace {
 
-class CharacterTest : public LevelTest {};
+class ThirdPersonCharacterTest : public LevelFixture {};
 
-TEST_F(CharacterTest, StartTakesTheSavedMaximaAndHidesTheWeaponVolume) {
+TEST_F(ThirdPersonCharacterTest, StartTakesTheSavedMaximaAndHidesTheWeaponVolume) {
   LoadLevel([](SettingsStore& s) { s.SetFloat(keys::kMaxPlayerHP, 292.96875f); });
   EXPECT_FLOAT_EQ(Player().m_MaxHP, 292.96875f);
   EXPECT_FLOAT_EQ(Player().m_HP, 292.96875f);
@@ -27,7 +27,7 @@ struct SwingCase {
   float left;
 };
 
-TEST_F(CharacterTest, SwingsNeedTheirStaminaAndCostIt) {
+TEST_F(ThirdPersonCharacterTest, SwingsNeedTheirStaminaAndCostIt) {
   const SwingCase cases[] = {
       {"light at exactly 20", 20, false, true, 0},
       {"light at 19.9", 19.9f, false, false, 19.9f},
@@ -46,7 +46,7 @@ TEST_F(CharacterTest, SwingsNeedTheirStaminaAndCostIt) {
   }
 }
 
-TEST_F(CharacterTest, SwingTimelineOpensTheHitWindow) {
+TEST_F(ThirdPersonCharacterTest, SwingTimelineOpensTheHitWindow) {
   LoadLevel();
   ThirdPersonCharacter& p = Player();
   p.Attack();
@@ -72,7 +72,7 @@ TEST_F(CharacterTest, SwingTimelineOpensTheHitWindow) {
   EXPECT_FALSE(volume.activeSelf());
 }
 
-TEST_F(CharacterTest, HitsDuringASwingAreIgnoredCompletely) {
+TEST_F(ThirdPersonCharacterTest, HitsDuringASwingAreIgnoredCompletely) {
   LoadLevel();
   ThirdPersonCharacter& p = Player();
   Slider& bar = *Hub().hpSlider;
@@ -86,7 +86,7 @@ TEST_F(CharacterTest, HitsDuringASwingAreIgnoredCompletely) {
   EXPECT_FALSE(p.m_Hurt);
 }
 
-TEST_F(CharacterTest, StackedHitReactionsEachClearAfterSevenTenths) {
+TEST_F(ThirdPersonCharacterTest, StackedHitReactionsEachClearAfterSevenTenths) {
   LoadLevel();
   ThirdPersonCharacter& p = Player();
   p.GotHit(15);
@@ -107,7 +107,7 @@ TEST_F(CharacterTest, StackedHitReactionsEachClearAfterSevenTenths) {
   EXPECT_FLOAT_EQ(p.m_HP, 120);
 }
 
-TEST_F(CharacterTest, AHitToZeroOrBelowStartsTheDefeat) {
+TEST_F(ThirdPersonCharacterTest, AHitToZeroOrBelowStartsTheDefeat) {
   LoadLevel([](SettingsStore& s) { s.SetInt(keys::kAllMoney, 100); });
   ThirdPersonCharacter& p = Player();
   p.m_HP = 10;
@@ -132,7 +132,7 @@ struct PickupCase {
   int donuts;
 };
 
-TEST_F(CharacterTest, PickupsByTag) {
+TEST_F(ThirdPersonCharacterTest, PickupsByTag) {
   const PickupCase cases[] = {
       {"Money70", 150, 150, 50, 0},  {"Money150", 150, 150, 150, 0}, {"Money300", 150, 150, 250, 0},
       {"HPHeart", 90, 140, 0, 0},    {"Candy", 140, 150, 0, 0},      {"HPHeart", 150, 150, 0, 0},
@@ -157,7 +157,7 @@ TEST_F(CharacterTest, PickupsByTag) {
   }
 }
 
-TEST_F(CharacterTest, EatingADonutRestoresAThirdOfTheStamina) {
+TEST_F(ThirdPersonCharacterTest, EatingADonutRestoresAThirdOfTheStamina) {
   LoadLevel();
   ThirdPersonCharacter& p = Player();
   Hub().EatDonut();  // none carried: nothing at all
@@ -177,7 +177,7 @@ TEST_F(CharacterTest, EatingADonutRestoresAThirdOfTheStamina) {
   EXPECT_FLOAT_EQ(p.m_Stamina, 150);
 }
 
-TEST_F(CharacterTest, WeaponModelFollowsTheSavedCode) {
+TEST_F(ThirdPersonCharacterTest, WeaponModelFollowsTheSavedCode) {
   const char* models[] = {"Bat", "Axe", "Machete", "Hammer", "Katana"};
   for (int code : {0, 1, 2, 3, 4, 7}) {
     Reset();
@@ -187,7 +187,7 @@ TEST_F(CharacterTest, WeaponModelFollowsTheSavedCode) {
   }
 }
 
-TEST_F(CharacterTest, RunningAtZeroStaminaAlternatesWalkAndRun) {
+TEST_F(ThirdPersonCharacterTest, RunningAtZeroStaminaAlternatesWalkAndRun) {
   LoadLevel();
   ThirdPersonCharacter& p = Player();
   p.m_Running = true;
@@ -203,7 +203,7 @@ TEST_F(CharacterTest, RunningAtZeroStaminaAlternatesWalkAndRun) {
   EXPECT_GT(walks, 10);
 }
 
-TEST_F(CharacterTest, StaminaFallsWhileRunningAndRecovers) {
+TEST_F(ThirdPersonCharacterTest, StaminaFallsWhileRunningAndRecovers) {
   LoadLevel();
   ThirdPersonCharacter& p = Player();
   p.m_Running = true;
@@ -215,7 +215,7 @@ TEST_F(CharacterTest, StaminaFallsWhileRunningAndRecovers) {
   EXPECT_NEAR(Hub().staminaSlider->value(), p.m_Stamina / 150, 0.01);
 }
 
-TEST_F(CharacterTest, WalksAndRunsAtRootMotionSpeed) {
+TEST_F(ThirdPersonCharacterTest, WalksAndRunsAtRootMotionSpeed) {
   LoadLevel();
   engine().input().SetAxis("Vertical1", 1);
   Seconds(1);  // settle into the walk
@@ -232,7 +232,7 @@ TEST_F(CharacterTest, WalksAndRunsAtRootMotionSpeed) {
   EXPECT_TRUE(Player().OnGround());
 }
 
-TEST_F(CharacterTest, JumpOnlyFromTheGroundedState) {
+TEST_F(ThirdPersonCharacterTest, JumpOnlyFromTheGroundedState) {
   LoadLevel();
   Seconds(0.5);
   ASSERT_TRUE(PlayerAnimator().IsInState("Grounded"));

@@ -4,11 +4,12 @@
 
 #include "platform/input/TouchControls.h"
 #include "support/LevelFixture.h"
+#include "support/StoreSeeding.h"
 
 namespace rb::test {
 namespace {
 
-class UserControlTest : public LevelTest {};
+class ThirdPersonUserControlTest : public LevelFixture {};
 
 struct LatchCase {
   const char* what;
@@ -17,7 +18,7 @@ struct LatchCase {
   bool lightStarts;
 };
 
-TEST_F(UserControlTest, BothAttacksBeforeOneStepSkipMoveAndPreferTheHeavySwing) {
+TEST_F(ThirdPersonUserControlTest, BothAttacksBeforeOneStepSkipMoveAndPreferTheHeavySwing) {
   const LatchCase cases[] = {
       {"enough for the heavy swing", 150, true, false},
       {"only enough for the light swing", 30, false, true},
@@ -40,7 +41,7 @@ TEST_F(UserControlTest, BothAttacksBeforeOneStepSkipMoveAndPreferTheHeavySwing) 
   }
 }
 
-TEST_F(UserControlTest, APressBetweenStepsIsKeptUntilTheNextStep) {
+TEST_F(ThirdPersonUserControlTest, APressBetweenStepsIsKeptUntilTheNextStep) {
   LoadLevel();
   engine().time().SetTimeScale(0);
   engine().input().Press("Attack");
@@ -53,7 +54,7 @@ TEST_F(UserControlTest, APressBetweenStepsIsKeptUntilTheNextStep) {
   EXPECT_FALSE(Input().m_AttackLatch);
 }
 
-TEST_F(UserControlTest, MovesRelativeToTheCameraAndRunForcesForward) {
+TEST_F(ThirdPersonUserControlTest, MovesRelativeToTheCameraAndRunForcesForward) {
   LoadLevel();
   // Yaw the rig a quarter turn: camera forward is then world +X.
   Rig().transform().SetRotation(AngleAxis(90, kUp));
@@ -68,7 +69,7 @@ TEST_F(UserControlTest, MovesRelativeToTheCameraAndRunForcesForward) {
   EXPECT_NEAR(Input().m_MoveVector.x, 1, 1e-4);  // still forward, whatever the stick says
 }
 
-TEST_F(UserControlTest, CameraLookingStraightDownLeavesOnlySideways) {
+TEST_F(ThirdPersonUserControlTest, CameraLookingStraightDownLeavesOnlySideways) {
   LoadLevel();
   ScoresControl::controlsReady = false;  // keeps the rig from setting its own tilt
   Transform& pivot = *scene().FindWithTag("MainCamera")->transform().Parent();
@@ -80,10 +81,9 @@ TEST_F(UserControlTest, CameraLookingStraightDownLeavesOnlySideways) {
   EXPECT_NEAR(glm::length(Input().m_MoveVector), 0.5f, 1e-4);
 }
 
-TEST_F(UserControlTest, WithoutAMainCameraItWarnsOnceAndMovesInWorldAxes) {
+TEST_F(ThirdPersonUserControlTest, WithoutAMainCameraItWarnsOnceAndMovesInWorldAxes) {
   RegisterGameComponents(engine().components());
-  engine().settings().SetFloat(keys::kMaxPlayerHP, 150);
-  engine().settings().SetFloat(keys::kMaxPlayerStamina, 150);
+  SeedFirstRun(engine().settings());
   engine().assets().RegisterScene("NoCamera", [&](Scene& s) {
     std::string error;
     s.Instantiate(*engine().assets().GetPrefab("LevelCanvas", error), Vec3(0), IdentityQuat());
@@ -103,7 +103,7 @@ TEST_F(UserControlTest, WithoutAMainCameraItWarnsOnceAndMovesInWorldAxes) {
   input.UpdateSensitivity();  // no rig: nothing to do, nothing breaks
 }
 
-TEST_F(UserControlTest, SensitivityReachesTheCameraRig) {
+TEST_F(ThirdPersonUserControlTest, SensitivityReachesTheCameraRig) {
   LoadLevel([](SettingsStore& s) { s.SetFloat(keys::kSensitivity, 2.5f); });
   EXPECT_FLOAT_EQ(Rig().m_TurnSpeed, 2.5f);
 }

@@ -15,15 +15,24 @@ namespace {
 
 const std::string kInterstitialShow = "Show(Android_Interstitial)";
 
-TEST_F(MenuTest, FreshStoreIsInitialisedAndShowsTheStartingState) {
+class MainMenuScriptTest : public MenuFixture {
+ protected:
+  // The seven values a first menu start writes, spelt out here rather than taken from the
+  // game's own table, so that a wrong entry there shows.
+  void ExpectFirstRunValues() {
+    EXPECT_EQ(Store().GetInt(keys::kFirst), 1);
+    EXPECT_EQ(Store().GetInt(keys::kLanguage), kEnglish);
+    EXPECT_FLOAT_EQ(Store().GetFloat(keys::kMusic), 0.5f);
+    EXPECT_EQ(Store().GetInt(keys::kMute), 0);
+    EXPECT_FLOAT_EQ(Store().GetFloat(keys::kSensitivity), 1.0f);
+    EXPECT_FLOAT_EQ(Store().GetFloat(keys::kMaxPlayerHP), 150.0f);
+    EXPECT_FLOAT_EQ(Store().GetFloat(keys::kMaxPlayerStamina), 150.0f);
+  }
+};
+
+TEST_F(MainMenuScriptTest, FreshStoreIsInitialisedAndShowsTheStartingState) {
   LoadMenu();
-  EXPECT_EQ(Store().GetInt(keys::kFirst), 1);
-  EXPECT_EQ(Store().GetInt(keys::kLanguage), kEnglish);
-  EXPECT_FLOAT_EQ(Store().GetFloat(keys::kMusic), 0.5f);
-  EXPECT_EQ(Store().GetInt(keys::kMute), 0);
-  EXPECT_FLOAT_EQ(Store().GetFloat(keys::kSensitivity), 1.0f);
-  EXPECT_FLOAT_EQ(Store().GetFloat(keys::kMaxPlayerHP), 150.0f);
-  EXPECT_FLOAT_EQ(Store().GetFloat(keys::kMaxPlayerStamina), 150.0f);
+  ExpectFirstRunValues();
   EXPECT_FALSE(Store().Has(keys::kCompletedLevels));
   EXPECT_FALSE(Store().Has(keys::kWeaponType));
   EXPECT_FALSE(Store().Has(keys::kControlType));
@@ -49,7 +58,7 @@ TEST_F(MenuTest, FreshStoreIsInitialisedAndShowsTheStartingState) {
   EXPECT_EQ(unit->Count("LoadRewarded(sandbox-rewarded-menu, [])"), 1);
 }
 
-TEST_F(MenuTest, MissingFirstRewritesOnlyTheSevenFirstRunKeys) {
+TEST_F(MainMenuScriptTest, MissingFirstRewritesOnlyTheSevenFirstRunKeys) {
   LoadMenu([](SettingsStore& s) {
     s.SetInt(keys::kLanguage, kKorean);
     s.SetFloat(keys::kMusic, 0.1f);
@@ -63,13 +72,7 @@ TEST_F(MenuTest, MissingFirstRewritesOnlyTheSevenFirstRunKeys) {
     s.SetInt(keys::kControlType, kJoystickControl);
     s.SetInt(keys::kWeaponType, kAxe);
   });
-  EXPECT_EQ(Store().GetInt(keys::kFirst), 1);
-  EXPECT_EQ(Store().GetInt(keys::kLanguage), kEnglish);
-  EXPECT_FLOAT_EQ(Store().GetFloat(keys::kMusic), 0.5f);
-  EXPECT_EQ(Store().GetInt(keys::kMute), 0);
-  EXPECT_FLOAT_EQ(Store().GetFloat(keys::kSensitivity), 1.0f);
-  EXPECT_FLOAT_EQ(Store().GetFloat(keys::kMaxPlayerHP), 150.0f);
-  EXPECT_FLOAT_EQ(Store().GetFloat(keys::kMaxPlayerStamina), 150.0f);
+  ExpectFirstRunValues();
   EXPECT_EQ(Store().GetInt(keys::kAllMoney), 777);
   EXPECT_EQ(Store().GetInt(keys::kAxeBought), 1);
   EXPECT_EQ(Store().GetInt(keys::kCompletedLevels), 3);
@@ -80,7 +83,7 @@ TEST_F(MenuTest, MissingFirstRewritesOnlyTheSevenFirstRunKeys) {
   EXPECT_TRUE(Menu().axeEquippedMark->activeSelf());
 }
 
-TEST_F(MenuTest, InitialisedStoreIsLeftAloneAndMuteIsRestored) {
+TEST_F(MainMenuScriptTest, InitialisedStoreIsLeftAloneAndMuteIsRestored) {
   LoadMenu([](SettingsStore& s) {
     s.SetInt(keys::kFirst, 1);
     s.SetFloat(keys::kMusic, 0.0f);
@@ -95,7 +98,7 @@ TEST_F(MenuTest, InitialisedStoreIsLeftAloneAndMuteIsRestored) {
   EXPECT_FLOAT_EQ(engine().audio().ListenerVolume(), 0.0f);
 }
 
-TEST_F(MenuTest, MuteToggleAndMusicSliderApplyEachFrame) {
+TEST_F(MainMenuScriptTest, MuteToggleAndMusicSliderApplyEachFrame) {
   LoadMenu();
   MainMenuScript& m = Menu();
   m.muteToggle->SetIsOn(true);
@@ -112,7 +115,7 @@ TEST_F(MenuTest, MuteToggleAndMusicSliderApplyEachFrame) {
   EXPECT_FLOAT_EQ(engine().audio().ListenerVolume(), 0.8f);
 }
 
-TEST_F(MenuTest, LevelButtonsFollowCompletedLevels) {
+TEST_F(MainMenuScriptTest, LevelButtonsFollowCompletedLevels) {
   struct Case {
     int completed;
     std::array<bool, 4> pressable;  // levels 2 to 5
@@ -130,7 +133,7 @@ TEST_F(MenuTest, LevelButtonsFollowCompletedLevels) {
   }
 }
 
-TEST_F(MenuTest, LevelButtonSavesTheBalanceAndGoesToTheLoadingScreen) {
+TEST_F(MainMenuScriptTest, LevelButtonSavesTheBalanceAndGoesToTheLoadingScreen) {
   LoadMenu([](SettingsStore& s) { s.SetInt(keys::kAllMoney, 500); });
   Menu().money = 120;
   Menu().Open3level();
@@ -140,7 +143,7 @@ TEST_F(MenuTest, LevelButtonSavesTheBalanceAndGoesToTheLoadingScreen) {
   EXPECT_EQ(scene().name(), "Loading");
 }
 
-TEST_F(MenuTest, WindowsSwitchAndAskForAdverts) {
+TEST_F(MainMenuScriptTest, WindowsSwitchAndAskForAdverts) {
   LoadMenu();
   MainMenuScript& m = Menu();
   m.OpenSettings();
@@ -179,7 +182,7 @@ TEST_F(MenuTest, WindowsSwitchAndAskForAdverts) {
   EXPECT_EQ(placement->Count(kInterstitialShow), 2);
 }
 
-TEST_F(MenuTest, LanguageButtonsSaveAndMarkTheChoice) {
+TEST_F(MainMenuScriptTest, LanguageButtonsSaveAndMarkTheChoice) {
   LoadMenu();
   MainMenuScript& m = Menu();
   m.SetSpanish();
@@ -208,7 +211,7 @@ TEST_F(MenuTest, LanguageButtonsSaveAndMarkTheChoice) {
   }
 }
 
-TEST_F(MenuTest, QuitSavesTheBalanceAndStoreLinksOpenTheirPages) {
+TEST_F(MainMenuScriptTest, QuitSavesTheBalanceAndStoreLinksOpenTheirPages) {
   LoadMenu([](SettingsStore& s) { s.SetInt(keys::kAllMoney, 900); });
   Menu().VoteTheApp();
   EXPECT_TRUE(logLines().Contains("Opening URL: " + engine().config().Get("gameStorePage")));

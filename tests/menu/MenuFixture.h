@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "ads/ADSControl.h"
 #include "app/App.h"
@@ -15,17 +16,16 @@
 #include "state/SavedKeys.h"
 #include "support/EngineFixture.h"
 #include "support/GameStatics.h"
-#include "support/ScriptedPlacementAdNetwork.h"
-#include "support/ScriptedUnitAdNetwork.h"
+#include "support/ScriptedAdNetworks.h"
 
 namespace rb::test {
 
 /// The game's menu scene with scripted advert networks, reached from the splash scene so that
 /// the ad service is alive, and a code-built "Loading" scene to see the level buttons arrive.
-class MenuTest : public EngineTest {
+class MenuFixture : public EngineTest {
  protected:
-  MenuTest() { ResetGameStatics(); }
-  ~MenuTest() override {
+  MenuFixture() { ResetGameStatics(); }
+  ~MenuFixture() override {
     ShutDown();
     ResetGameStatics();
   }
@@ -35,11 +35,7 @@ class MenuTest : public EngineTest {
   void LoadMenu(Prepare prepare) {
     RegisterGameComponents(engine().components());
     engine().assets().RegisterScene("Loading", [](Scene&) {});
-    auto p = std::make_unique<ScriptedPlacementAdNetwork>();
-    auto u = std::make_unique<ScriptedUnitAdNetwork>();
-    placement = p.get();
-    unit = u.get();
-    engine().ads().SetNetworks(std::move(p), std::move(u));
+    std::tie(placement, unit) = InstallScriptedAdNetworks(engine());
     ASSERT_TRUE(engine().LoadSceneNow("Splash"));
     Frames(1);
     ASSERT_NE(ADSControl::instance, nullptr);
@@ -55,10 +51,6 @@ class MenuTest : public EngineTest {
 
   MainMenuScript& Menu() { return *scene().FindByPath("Canvas")->GetComponent<MainMenuScript>(); }
   SettingsStore& Store() { return engine().settings(); }
-  bool Active(const std::string& path) {
-    GameObject* o = scene().FindByPath(path);
-    return o && o->activeInHierarchy();
-  }
   static bool Marked(Button* b) { return b->transform().GetChild(0)->gameObject().activeSelf(); }
 
   ScriptedPlacementAdNetwork* placement = nullptr;

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "menu/MenuFixture.h"
+#include "support/StoreSeeding.h"
 
 namespace rb::test {
 namespace {
 
-class MenuShopTest : public MenuTest {
+class MenuShopTest : public MenuFixture {
  protected:
   void Open(int money) {
     LoadMenu([&](SettingsStore& s) {
-      s.SetInt(keys::kFirst, 1);
-      s.SetFloat(keys::kMaxPlayerHP, 150);
-      s.SetFloat(keys::kMaxPlayerStamina, 150);
+      SeedFirstRun(s);
       s.SetInt(keys::kAllMoney, money);
     });
   }

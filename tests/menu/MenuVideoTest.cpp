@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "menu/MenuFixture.h"
+#include "support/StoreSeeding.h"
 
 namespace rb::test {
 namespace {
 
 const std::string kMenuVideo = "rewardedVideo2_Android";
 
-class MenuVideoTest : public MenuTest {
+class MenuVideoTest : public MenuFixture {
  protected:
   void Open(int money) {
     LoadMenu([&](SettingsStore& s) {
-      s.SetInt(keys::kFirst, 1);
-      s.SetFloat(keys::kMaxPlayerHP, 150);
+      SeedFirstRun(s);
       s.SetInt(keys::kAllMoney, money);
     });
     placement->ClearCalls();

@@ -16,7 +16,7 @@
 namespace rb::test {
 namespace {
 
-class LoadingScriptTest : public StartupTest {
+class LoadingScriptTest : public StartupFixture {
  protected:
   LoadingScript& Loading() { return *scene().FindObjectOfType<LoadingScript>(); }
   int InterstitialShows() const {

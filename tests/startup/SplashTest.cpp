@@ -8,7 +8,7 @@
 namespace rb::test {
 namespace {
 
-using SplashTest = StartupTest;
+using SplashTest = StartupFixture;
 
 TEST_F(SplashTest, LogoLoadsTheMenuInTheFrameTheAppReachesFrame180) {
   ASSERT_TRUE(engine().LoadSceneNow("LogoOnly"));

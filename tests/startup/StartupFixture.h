@@ -9,17 +9,16 @@
 #include "platform/ads/AdNetworks.h"
 #include "support/EngineFixture.h"
 #include "support/GameStatics.h"
-#include "support/ScriptedPlacementAdNetwork.h"
-#include "support/ScriptedUnitAdNetwork.h"
+#include "support/ScriptedAdNetworks.h"
 
 namespace rb::test {
 
 /// An engine over a copy of the game's assets in which the scenes the start-up screens load
 /// ("Menu", the levels) are empty stand-ins, so a test sees which scene was reached and
 /// nothing else runs. Also offers tiny scenes holding one splash component or the ad service.
-class StartupTest : public EngineTest {
+class StartupFixture : public EngineTest {
  protected:
-  StartupTest() {
+  StartupFixture() {
     ResetGameStatics();
     namespace fs = std::filesystem;
     const fs::path real = RB_DEFAULT_ASSETS_DIR;
@@ -36,7 +35,7 @@ class StartupTest : public EngineTest {
     WriteScene("Boot", R"([{"name": "AdService", "components": [{"type": "ADSControl"}]}])");
     ResetWithSeed(0);
   }
-  ~StartupTest() override {
+  ~StartupFixture() override {
     ShutDown();
     ResetGameStatics();
   }
@@ -49,9 +48,7 @@ class StartupTest : public EngineTest {
     o.seed = seed;
     Reset(o);
     RegisterGameComponents(engine().components());
-    auto p = std::make_unique<ScriptedPlacementAdNetwork>();
-    placement = p.get();
-    engine().ads().SetNetworks(std::move(p), std::make_unique<ScriptedUnitAdNetwork>());
+    placement = InstallScriptedAdNetworks(engine()).first;
   }
 
   /// Starts the run in the scene that holds the ad service (as the splash does), then

@@ -17,7 +17,7 @@ namespace {
 const std::array<std::string, kLanguageCount> kByCode = {"en", "ru", "es", "de", "it",
                                                          "zh", "ja", "ar", "ko", "fr"};
 
-class TranslateScriptTest : public StartupTest {
+class TranslateScriptTest : public StartupFixture {
  protected:
   TranslateScriptTest() { EXPECT_TRUE(engine().LoadSceneNow("Menu")); }
 

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "level/FreeLookCam.h"
 #include "level/ScoresControl.h"
+#include "level/TeacherAI.h"
 #include "level/ThirdPersonCharacter.h"
 #include "level/ThirdPersonUserControl.h"
 #include "platform/animation/Animator.h"
@@ -19,15 +20,16 @@
 #include "state/SavedKeys.h"
 #include "support/EngineFixture.h"
 #include "support/GameStatics.h"
+#include "support/StoreSeeding.h"
 
 namespace rb::test {
 
 /// The fixture level, loaded on a store that the menu has initialised, with a code-built
 /// "Menu" scene so that the ways out of the level can be seen arriving.
-class LevelTest : public EngineTest {
+class LevelFixture : public EngineTest {
  protected:
-  LevelTest() { ResetGameStatics(); }
-  ~LevelTest() override {
+  LevelFixture() { ResetGameStatics(); }
+  ~LevelFixture() override {
     ShutDown();
     ResetGameStatics();
   }
@@ -38,13 +40,8 @@ class LevelTest : public EngineTest {
   void LoadLevel(Prepare prepare) {
     RegisterGameComponents(engine().components());
     engine().assets().RegisterScene("Menu", [](Scene&) {});
-    SettingsStore& s = engine().settings();
-    s.SetInt(keys::kFirst, 1);
-    s.SetFloat(keys::kMusic, 0.5f);
-    s.SetFloat(keys::kSensitivity, 1.0f);
-    s.SetFloat(keys::kMaxPlayerHP, 150.0f);
-    s.SetFloat(keys::kMaxPlayerStamina, 150.0f);
-    prepare(s);
+    SeedFirstRun(engine().settings());
+    prepare(engine().settings());
     // Thrown, not asserted: a test cannot go on without its level, and gtest reports it.
     if (!engine().LoadSceneNow("Fixture"))
       throw std::runtime_error("the fixture level does not load: " + logLines().Lines().back().text);
@@ -60,10 +57,8 @@ class LevelTest : public EngineTest {
   Animator& PlayerAnimator() { return *PlayerObject().GetComponent<Animator>(); }
   ScoresControl& Hub() { return *scene().FindByPath("Canvas")->GetComponent<ScoresControl>(); }
   FreeLookCam& Rig() { return *scene().FindByPath("FreeLookCameraRig")->GetComponent<FreeLookCam>(); }
-  bool Active(const std::string& path) {
-    GameObject* o = scene().FindByPath(path);
-    return o && o->activeInHierarchy();
-  }
+  GameObject& EnemyObject(const std::string& name) { return *scene().FindByPath("Enemies/" + name); }
+  TeacherAI& Enemy(const std::string& name) { return *EnemyObject(name).GetComponent<TeacherAI>(); }
 };
 
 }  // namespace rb::test

@@ -45,6 +45,26 @@ std::string_view Reason(int status) {
 
 }  // namespace
 
+LoopbackReply Answer(int status, std::string body, bool announceLength) {
+  LoopbackReply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  reply.announceLength = announceLength;
+  return reply;
+}
+
+LoopbackReply Redirect(std::string location) {
+  LoopbackReply reply = Answer(302, "");
+  reply.headers.push_back("Location: " + std::move(location));
+  return reply;
+}
+
+LoopbackReply Silent() {
+  LoopbackReply reply;
+  reply.neverAnswer = true;
+  return reply;
+}
+
 LoopbackHttpServer::LoopbackHttpServer(std::map<std::string, LoopbackReply> replies)
     : m_replies(std::move(replies)) {
   m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -22,6 +22,16 @@ struct LoopbackReply {
   bool neverAnswer = false;
 };
 
+/// The page a web host sends with a 404, for tests that must tell a page from a plain answer.
+inline const std::string kNotFoundPage = "<!DOCTYPE html><html><body>404 Not Found</body></html>";
+
+/// `status` with `body`; without `announceLength` the body ends when the connection closes.
+LoopbackReply Answer(int status, std::string body, bool announceLength = true);
+/// A 302 to `location`.
+LoopbackReply Redirect(std::string location);
+/// Reads the request and never answers.
+LoopbackReply Silent();
+
 /// A tiny HTTP/1.1 server on 127.0.0.1 with an ephemeral port, serving canned replies from its
 /// own thread. It listens as soon as it is constructed, handles one connection at a time, and
 /// stops when destroyed or, at the latest, after a fixed lifetime so that a broken test can

@@ -6,6 +6,7 @@
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/PlacementAdNetwork.h"
 #include "platform/ads/UnitAdNetwork.h"
+#include "platform/core/EngineSystem.h"
 
 namespace rb {
 
@@ -15,7 +16,7 @@ class Time;
 /// The engine's advertising service (engine().ads()): the two networks the game reaches and the
 /// screen their sandbox versions draw on. The sandbox networks are the default; tests put
 /// scripted ones in their place.
-class AdNetworks {
+class AdNetworks : public EngineSystem {
  public:
   /// Builds the sandbox networks from `sandboxConfig` (assets/config/ads.json). `time` and `log`
   /// must outlive the service.
@@ -37,6 +38,8 @@ class AdNetworks {
 
   /// Engine frame loop, once a frame after HTTP: both networks deliver what is due.
   void Poll();
+  /// Frame loop: after HTTP has delivered its completions.
+  void AfterUpdate(Scene&) override { Poll(); }
 
  private:
   AdScreen m_screen;  // before the networks: they take their things off it as they go

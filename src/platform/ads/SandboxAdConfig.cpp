@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/log/Log.h"
-#include "platform/scene/Assets.h"
+#include "platform/json/JsonFile.h"
 
 namespace rb {
 
@@ -151,7 +151,7 @@ SandboxAdConfig SandboxAdConfig::Read(const std::filesystem::path& file, Log& lo
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return {};
   std::string error;
-  std::optional<json> root = Assets::ReadJson(file, error);
+  std::optional<json> root = ReadJsonFile(file, error);
   if (!root) {
     log.Error("Ad sandbox file " + error);
     return {};

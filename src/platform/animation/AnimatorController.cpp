@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/Assets.h"
+#include "platform/json/JsonFile.h"
 
 namespace rb {
 
@@ -278,7 +278,7 @@ class ControllerReader {
 std::unique_ptr<AnimatorController> AnimatorController::Load(const std::filesystem::path& file,
                                                              std::string name,
                                                              std::string& error) {
-  auto doc = Assets::ReadJson(file, error);
+  auto doc = ReadJsonFile(file, error);
   if (!doc) return nullptr;
   return FromJson(*doc, std::move(name), file.string(), error);
 }

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
-#include "platform/scene/Assets.h"
+#include "platform/json/JsonFile.h"
 
 namespace rb {
 
@@ -34,7 +34,7 @@ void Config::Load(const std::filesystem::path& path, Log& log) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
   std::string error;
-  std::optional<nlohmann::json> root = Assets::ReadJson(path, error);
+  std::optional<nlohmann::json> root = ReadJsonFile(path, error);
   if (!root) {
     log.Error("Config file " + error);
     return;

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Asset.h"
+
 namespace rb {
 
 /// A sound in memory: 16-bit samples, interleaved by channel. Immutable once built; owned by
 /// the Audio service's clip library, which hands out stable pointers.
-class AudioClip {
+class AudioClip : public Asset {
  public:
   /// Largest file LoadWav accepts, in bytes; game sounds are short effects and music loops.
   static constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;

@@ -4,13 +4,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace rb {
 
 void PivotBasedCameraRig::Describe(Fields& f) {
   f.Value("updateType", updateType);
-  f.Value("autoTargetPlayer", autoTargetPlayer);
+  f.Value("targetTag", targetTag);
 }
 
 void PivotBasedCameraRig::SetUpRig() {
@@ -26,7 +26,7 @@ void PivotBasedCameraRig::Awake() { SetUpRig(); }
 
 void PivotBasedCameraRig::RefreshTarget() {
   GameObject* t = m_target.Get();
-  if (autoTargetPlayer && (!t || !t->activeSelf())) m_target = scene().FindWithTag("Player");
+  if (!targetTag.empty() && (!t || !t->activeSelf())) m_target = scene().FindWithTag(targetTag);
 }
 
 void PivotBasedCameraRig::Start() { RefreshTarget(); }

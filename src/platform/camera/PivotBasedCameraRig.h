@@ -10,14 +10,15 @@ namespace rb {
 class Camera;
 
 /// Base of camera rigs made of a root that follows a target, a pivot (the camera's parent)
-/// and the camera. Finds the object tagged "Player" as its target at start and again
-/// whenever the target is gone or inactive, and calls FollowTarget once a physics step
-/// (or after all frame updates, when `updateType` is "LateUpdate").
+/// and the camera. When `targetTag` is set, finds the object with that tag as its target at
+/// start and again whenever the target is gone or inactive; calls FollowTarget once a physics
+/// step (or after all frame updates, when `updateType` is "LateUpdate").
 class PivotBasedCameraRig : public Component {
  public:
   /// "FixedUpdate" (default) or "LateUpdate".
   std::string updateType = "FixedUpdate";
-  bool autoTargetPlayer = true;
+  /// Tag of the object to follow; empty: no automatic target, only what SetTarget gives.
+  std::string targetTag;
 
   void Describe(Fields& f) override;
   void Awake() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -38,6 +40,10 @@ class Component : public Object {
 
   /// Inspector fields and button handlers, described once for scene files and tools.
   virtual void Describe(Fields& fields) {}
+  /// Called once its scene or template has been built and every reference wired, before
+  /// anything wakes: a component whose data cannot work (a model without a clip its animator
+  /// needs, a level component without its level) says why; the load fails with that line.
+  virtual std::string CheckData() const { return {}; }
 
   // Hooks. Awake runs once, when the object is first active in a loaded or instantiated
   // scene; Start once, before the first Update, after every Awake of its scene.

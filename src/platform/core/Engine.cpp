@@ -1,22 +1,13 @@
 #include "platform/core/Engine.h"
 
-#include "platform/animation/Animation.h"
-#include "platform/ads/AdNetworks.h"
-#include "platform/app/AppServices.h"
-#include "platform/app/Config.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/EngineSystem.h"
+#include <algorithm>
+
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
-#include "platform/http/Http.h"
-#include "platform/input/TouchControls.h"
+#include "platform/core/SceneSettingsSchema.h"
 #include "platform/log/SpdlogSinks.h"
-#include "platform/navigation/Navigation.h"
-#include "platform/physics/Physics.h"
 #include "platform/routine/Routines.h"
 #include "platform/scene/Assets.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/store/SettingsStore.h"
 
 namespace rb {
 
@@ -32,27 +23,12 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(
     m_fileSink = MakeRotatingFileSink(m_options.dataDir / "rescue-brawl.log");
     if (m_fileSink) m_log.AddSink(m_fileSink.get());
   }
-  m_config = std::make_unique<Config>(m_options.assetsDir / "config" / "game.json",
-                                      m_options.settings, m_log);
   m_routines = std::make_unique<Routines>(m_time, m_log);
-  m_settings = m_options.dataDir.empty()
-                   ? SettingsStore::InMemory(m_log)
-                   : SettingsStore::Open(m_options.dataDir / "settings.db", m_log);
-  m_http = std::make_unique<Http>(m_log);
-  m_ads = std::make_unique<AdNetworks>(m_time, m_log, m_options.assetsDir / "config" / "ads.json");
-  m_input = std::make_unique<TouchControls>();
-  m_audio = std::make_unique<Audio>(m_time, m_log, m_options.assetsDir / "sounds");
-  m_app = std::make_unique<HeadlessAppServices>(m_log);
   m_components = std::make_unique<ComponentRegistry>();
-  RegisterEngineComponents(*m_components);
+  m_sceneSettings = std::make_unique<SceneSettingsSchema>();
   m_assets = std::make_unique<Assets>(*this, m_options.assetsDir);
   m_scene = std::make_unique<Scene>(*this, "");
   m_scene->BringAllToLife();
-  m_physics = static_cast<Physics*>(&AddSystem(std::make_unique<Physics>(*this)));
-  auto animation = std::make_unique<Animation>(*this);
-  m_animation = animation.get();
-  AddSystem(std::move(animation));
-  m_navigation = static_cast<Navigation*>(&AddSystem(std::make_unique<Navigation>(*this)));
 }
 
 Engine::~Engine() {
@@ -62,15 +38,50 @@ Engine::~Engine() {
     m_scene.reset();
   }
   m_systems.clear();
+  while (!m_slots.empty()) {
+    Slot slot = m_slots.back();
+    m_slots.pop_back();
+    slot.destroy(slot.service ? slot.service : slot.system);
+  }
   if (m_consoleSink) m_log.RemoveSink(m_consoleSink.get());
   if (m_fileSink) m_log.RemoveSink(m_fileSink.get());
 }
 
-void Engine::SetAppServices(std::unique_ptr<AppServices> app) { m_app = std::move(app); }
+void Engine::AddSlot(Slot slot) {
+  if (FindSlot(slot.key)) {
+    m_log.Error("A service of this type is installed twice; the second is ignored");
+    slot.destroy(slot.service);
+    return;
+  }
+  m_slots.push_back(slot);
+  if (slot.system) m_systems.push_back(slot.system);
+}
+
+void Engine::ReplaceSlot(const void* key, void* service) {
+  auto it = std::find_if(m_slots.begin(), m_slots.end(),
+                         [key](const Slot& s) { return s.key == key && s.service; });
+  if (it == m_slots.end()) MissingService();
+  void* old = it->service;
+  it->service = service;
+  it->destroy(old);
+}
+
+void* Engine::FindSlot(const void* key) const {
+  for (const Slot& s : m_slots)
+    if (s.key == key) return s.service;
+  return nullptr;
+}
+
+void Engine::MissingService() {
+  std::fputs("engine: a module's service was asked for but never installed\n", stderr);
+  std::abort();
+}
 
 EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
-  m_systems.push_back(std::move(system));
-  return *m_systems.back();
+  EngineSystem* raw = system.release();
+  m_slots.push_back(Slot{nullptr, nullptr, [](void* p) { delete static_cast<EngineSystem*>(p); }, raw});
+  m_systems.push_back(raw);
+  return *raw;
 }
 
 void Engine::LoadScene(std::string name) { m_pendingScene = std::move(name); }
@@ -88,7 +99,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
   m_scene->Adopt(std::move(survivors));
   m_sceneLoads++;
   m_scene->BringAllToLife();
-  for (auto& s : m_systems) s->OnSceneLoaded(*m_scene);
+  ForEachSystem([&](EngineSystem& s) { s.OnSceneLoaded(*m_scene); });
 }
 
 void Engine::CarryOutSceneLoad() {
@@ -102,25 +113,28 @@ void Engine::Step() { Step(m_options.frameDelta); }
 void Engine::Step(double realDelta) {
   m_time.BeginFrame(realDelta);
   Scene& scene = *m_scene;
+  ForEachSystem([&](EngineSystem& s) { s.BeginFrame(scene); });
   scene.RunStarts();
   while (m_time.BeginFixedStep()) {
     scene.RunFixedUpdate();
-    for (auto& s : m_systems) s->FixedStep(scene, m_time.FixedDeltaTime());
-    for (auto& s : m_systems) s->AfterFixedStep(scene);
+    const float dt = m_time.FixedDeltaTime();
+    ForEachSystem([&](EngineSystem& s) { s.FixedStep(scene, dt); });
+    ForEachSystem([&](EngineSystem& s) { s.AfterFixedStep(scene); });
     m_time.EndFixedStep();
   }
-  m_input->Publish();
+  ForEachSystem([&](EngineSystem& s) { s.PublishInput(scene); });
   scene.RunUpdate();
-  m_http->Poll();
-  m_ads->Poll();
+  ForEachSystem([&](EngineSystem& s) { s.AfterUpdate(scene); });
   m_routines->ResumeUpdate();
-  for (auto& s : m_systems) s->AfterUpdate(scene, m_time.DeltaTime());
-  for (auto& s : m_systems) s->Animate(scene, m_time.DeltaTime());
+  const float dt = m_time.DeltaTime();
+  ForEachSystem([&](EngineSystem& s) { s.AfterRoutines(scene, dt); });
+  ForEachSystem([&](EngineSystem& s) { s.Animate(scene, dt); });
   scene.RunLateUpdate();
-  for (auto& s : m_systems) s->Draw(scene);
+  ForEachSystem([&](EngineSystem& s) { s.Draw(scene); });
   m_routines->ResumeEndOfFrame();
   scene.ProcessDestroys();
   if (!m_pendingScene.empty()) CarryOutSceneLoad();
+  ForEachSystem([&](EngineSystem& s) { s.EndFrame(*m_scene); });
 }
 
 void Engine::RunFrames(int frames) {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "platform/core/EngineSystem.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -16,8 +19,11 @@
 namespace rb {
 
 class Scene;
-class EngineSystem;
 class Routines;
+class ComponentRegistry;
+class Assets;
+class SceneSettingsSchema;
+// Services of the engine modules, installed by them (see platform/engine/StandardEngine.h).
 class SettingsStore;
 class Http;
 class AdNetworks;
@@ -25,8 +31,6 @@ class TouchControls;
 class Audio;
 class AppServices;
 class Config;
-class ComponentRegistry;
-class Assets;
 class Physics;
 class Animation;
 class Navigation;
@@ -48,8 +52,10 @@ struct EngineOptions {
   std::vector<LogSink*> sinks;
 };
 
-/// The engine: services, the current scene and the frame loop. Everything runs on the
-/// thread that calls Step.
+/// The engine core: the object model, the frame loop, the scene and template files, and the
+/// services that engine modules install into it. The core knows the modules' services by name
+/// only (the accessors below); each module adds its own when it is installed. Everything runs
+/// on the thread that calls Step.
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -63,32 +69,59 @@ class Engine {
   Random& random() { return m_random; }
   ObjectRegistry& objects() { return m_objects; }
   Routines& routines() { return *m_routines; }
-  SettingsStore& settings() { return *m_settings; }
-  Http& http() { return *m_http; }
-  /// The two advertising networks and the screen they draw on; sandbox ones unless replaced.
-  AdNetworks& ads() { return *m_ads; }
-  TouchControls& input() { return *m_input; }
-  Audio& audio() { return *m_audio; }
-  AppServices& app() { return *m_app; }
-  Config& config() { return *m_config; }
+  /// The component types scene files may name; each module registers its own.
   ComponentRegistry& components() { return *m_components; }
+  /// Scene and template files, and the resolvers of every asset kind fields may name.
   Assets& assets() { return *m_assets; }
-  Physics& physics() { return *m_physics; }
-  Animation& animation() { return *m_animation; }
-  /// The navmesh, path queries and the agent crowd.
-  Navigation& navigation() { return *m_navigation; }
+  /// The scene settings modules declare (their names, types and ranges).
+  SceneSettingsSchema& sceneSettings() { return *m_sceneSettings; }
   Scene& scene() { return *m_scene; }
 
-  /// Replaces the app services (the desktop front end opens real URLs and windows).
-  void SetAppServices(std::unique_ptr<AppServices> app);
-  /// Adds a frame-loop module; modules run in the order they were added.
-  EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
+  // Module services; reaching one that is not installed is a programming error (aborts).
+  SettingsStore& settings() { return Get<SettingsStore>(); }
+  Http& http() { return Get<Http>(); }
+  /// The two advertising networks and the screen they draw on; sandbox ones unless replaced.
+  AdNetworks& ads() { return Get<AdNetworks>(); }
+  TouchControls& input() { return Get<TouchControls>(); }
+  Audio& audio() { return Get<Audio>(); }
+  AppServices& app() { return Get<AppServices>(); }
+  Config& config() { return Get<Config>(); }
+  Physics& physics() { return Get<Physics>(); }
+  Animation& animation() { return Get<Animation>(); }
+  /// The navmesh, path queries and the agent crowd.
+  Navigation& navigation() { return Get<Navigation>(); }
+
+  /// Installs a service under type `T`, owned by the engine until it is destroyed (services go
+  /// in the reverse order of installation, after the scene). When `T` is an EngineSystem it
+  /// joins the frame loop too. One service per type.
   template <class T>
-  T* GetSystem() const {
-    for (const auto& s : m_systems)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+  T& Install(std::unique_ptr<T> service) {
+    T* raw = service.release();
+    EngineSystem* system = nullptr;
+    if constexpr (std::is_base_of_v<EngineSystem, T>) system = raw;
+    AddSlot(Slot{Key<T>(), raw, [](void* p) { delete static_cast<T*>(p); }, system});
+    return *raw;
   }
+  /// Puts `service` in the place of the installed `T` (the desktop front end's URL opener);
+  /// the old one is destroyed at once.
+  template <class T>
+  void Replace(std::unique_ptr<T> service) {
+    ReplaceSlot(Key<T>(), service.release());
+  }
+  /// The installed service of type `T`, or nullptr.
+  template <class T>
+  T* Find() const {
+    return static_cast<T*>(FindSlot(Key<T>()));
+  }
+  template <class T>
+  T& Get() const {
+    void* p = FindSlot(Key<T>());
+    if (!p) MissingService();
+    return *static_cast<T*>(p);
+  }
+  /// Adds a frame-loop module that is no service (a front end's pump or draw pass); systems
+  /// run in the order they were added.
+  EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
 
   /// Asks for a scene by name; it replaces the current one at the end of this frame. The
   /// last request of a frame wins.
@@ -112,6 +145,27 @@ class Engine {
   bool QuitRequested() const { return m_quitRequested; }
 
  private:
+  struct Slot {
+    const void* key;
+    void* service;  // null for a system that is no service
+    void (*destroy)(void*);
+    EngineSystem* system;
+  };
+  // One address per service type, valid for incomplete types (the core never sees them).
+  template <class T>
+  static const void* Key() {
+    static const char key = 0;
+    return &key;
+  }
+  void AddSlot(Slot slot);
+  void ReplaceSlot(const void* key, void* service);
+  void* FindSlot(const void* key) const;
+  [[noreturn]] static void MissingService();
+
+  template <class Hook>
+  void ForEachSystem(Hook&& hook) {
+    for (EngineSystem* s : m_systems) hook(*s);
+  }
   void CarryOutSceneLoad();
   void ReplaceScene(std::unique_ptr<Scene> next);
 
@@ -124,20 +178,12 @@ class Engine {
   std::unique_ptr<LogSink> m_fileSink;
   Time m_time;
   Random m_random;
-  std::unique_ptr<Config> m_config;
   std::unique_ptr<Routines> m_routines;
-  std::unique_ptr<SettingsStore> m_settings;
-  std::unique_ptr<Http> m_http;
-  std::unique_ptr<AdNetworks> m_ads;
-  std::unique_ptr<TouchControls> m_input;
-  std::unique_ptr<Audio> m_audio;
-  std::unique_ptr<AppServices> m_app;
   std::unique_ptr<ComponentRegistry> m_components;
+  std::unique_ptr<SceneSettingsSchema> m_sceneSettings;
   std::unique_ptr<Assets> m_assets;
-  std::vector<std::unique_ptr<EngineSystem>> m_systems;
-  Physics* m_physics = nullptr;
-  Animation* m_animation = nullptr;  // one of m_systems
-  Navigation* m_navigation = nullptr;
+  std::vector<Slot> m_slots;             // installation order
+  std::vector<EngineSystem*> m_systems;  // frame-loop order
   std::unique_ptr<Scene> m_scene;
   std::string m_pendingScene;
   int m_sceneLoads = 0;

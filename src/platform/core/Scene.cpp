@@ -4,16 +4,40 @@
 
 #include "platform/core/Engine.h"
 #include "platform/routine/Routines.h"
-#include "platform/scene/SceneBuilder.h"
+#include "platform/scene/Assets.h"
 
 namespace rb {
+
+namespace {
+template <class T>
+T SettingOr(const std::map<std::string, SceneSettingValue, std::less<>>& settings,
+            std::string_view name, const T& fallback) {
+  auto it = settings.find(name);
+  if (it == settings.end()) return fallback;
+  const T* v = std::get_if<T>(&it->second);
+  return v ? *v : fallback;
+}
+}  // namespace
+
+double Scene::Setting(std::string_view name, double fallback) const {
+  return SettingOr(m_settings, name, fallback);
+}
+bool Scene::Flag(std::string_view name, bool fallback) const {
+  return SettingOr(m_settings, name, fallback);
+}
+Vec3 Scene::VectorSetting(std::string_view name, const Vec3& fallback) const {
+  return SettingOr(m_settings, name, fallback);
+}
+Color Scene::ColourSetting(std::string_view name, const Color& fallback) const {
+  return SettingOr(m_settings, name, fallback);
+}
 
 Scene::Scene(Engine& engine, std::string name) : m_engine(engine), m_name(std::move(name)) {}
 
 Scene::~Scene() {
-  // Children's transforms point at their parents: delete leaves first is not needed, since
-  // transforms never touch their parent on destruction. Components still need the scene, so
-  // delete objects while the lists are intact.
+  // Objects go in list order, parents possibly before their children: that is safe because a
+  // transform never touches its parent or children when it is destroyed. A component's destructor
+  // still reaches the engine through its scene, so they go here, while the scene is whole.
   m_objects.clear();
 }
 
@@ -63,7 +87,7 @@ void Scene::BringToLife(GameObject& root) {
 
 GameObject* Scene::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
-  return SceneBuilder::Instantiate(*this, prefab, position, rotation, parent);
+  return m_engine.assets().Instantiate(*this, prefab, position, rotation, parent);
 }
 
 void Scene::RegisterComponent(Component& c) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneSettingsSchema.h"
 #include "platform/math/Math.h"
 
 namespace rb {
@@ -39,12 +40,13 @@ class Scene {
   void BringAllToLife();
   bool IsLive() const { return m_live; }
 
-  /// Scene-wide numbers from the scene file's "settings" (agent radius, ...).
-  double Setting(const std::string& name, double fallback) const {
-    auto it = m_settings.find(name);
-    return it == m_settings.end() ? fallback : it->second;
-  }
-  void SetSetting(const std::string& name, double value) { m_settings[name] = value; }
+  /// Scene-wide values from the scene file's "settings" (agent radius, lighting, ...), each
+  /// declared by the module that reads it; `fallback` when the file leaves it out.
+  double Setting(std::string_view name, double fallback) const;
+  bool Flag(std::string_view name, bool fallback) const;
+  Vec3 VectorSetting(std::string_view name, const Vec3& fallback) const;
+  Color ColourSetting(std::string_view name, const Color& fallback) const;
+  void SetSetting(const std::string& name, SceneSettingValue value) { m_settings[name] = value; }
 
   /// Builds a copy of the template at a world position and rotation (under `parent` if
   /// given); its Awake and OnEnable run before this returns. nullptr on a broken template.
@@ -121,7 +123,7 @@ class Scene {
   std::vector<GameObject*> m_destroyObjects;
   std::vector<Component*> m_destroyComponents;
   std::vector<DelayedDestroy> m_delayed;
-  std::map<std::string, double> m_settings;
+  std::map<std::string, SceneSettingValue, std::less<>> m_settings;
   bool m_needsCollect = false;
   bool m_live = false;
 };

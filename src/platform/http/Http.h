@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/EngineSystem.h"
+
 namespace rb {
 
 class Log;
@@ -61,7 +63,7 @@ class HttpRequest {
 /// (at most 5) are followed to http and https only. Bodies above 1 MiB fail as "response too
 /// large". Nothing is thrown and nothing is logged except unexpected failures of curl itself.
 /// Not copyable or movable: handles point at it.
-class Http {
+class Http : public EngineSystem {
  public:
   /// Bytes a body may have; a larger one ends the transfer as a network error.
   static constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
@@ -79,6 +81,8 @@ class Http {
   /// Advances all transfers without waiting and marks the finished ones done. Main thread, once
   /// a frame.
   void Poll();
+  /// Frame loop: completions arrive after Update, before routines resume.
+  void AfterUpdate(Scene&) override { Poll(); }
   /// Transfers started and not yet done (cancelled ones excluded).
   std::size_t ActiveCount() const;
   /// Seconds to connect, and for the whole transfer, before it is given up as a network error;

@@ -49,6 +49,16 @@ bool TouchControls::GetButtonUp(std::string_view name) const {
   return b && b->up;
 }
 
+void TouchControls::ForEachPublishedAxis(
+    const std::function<void(std::string_view, float)>& visit) const {
+  for (const auto& [name, a] : m_axes) visit(name, a.published);
+}
+
+void TouchControls::ForEachPublishedButton(
+    const std::function<void(std::string_view, bool, bool)>& visit) const {
+  for (const auto& [name, b] : m_buttons) visit(name, b.held, b.down);
+}
+
 void TouchControls::Publish() {
   for (auto& [name, a] : m_axes) a.published = a.written;
   for (auto& [name, b] : m_buttons) {

@@ -6,18 +6,19 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/core/EngineSystem.h"
+
 namespace rb {
 
 /// Named virtual axes and buttons. Publishers (on-screen controls, the keyboard and gamepad
 /// mapping, the scenario runner, the autoplay bot) write at any time; the engine calls Publish
 /// once per frame, and what was written since the previous Publish becomes the state every
 /// reader sees until the next one. Game code only reads. Main thread only.
-class TouchControls {
+class TouchControls : public EngineSystem {
  public:
   // Device buttons publish under fixed names next to the virtual ones: keyboard keys as
   // "Key.<name>", the primary pointer (mouse button or first touch) as "Pointer.Primary".
   static constexpr const char* kPrimaryPointer = "Pointer.Primary";
-  static constexpr const char* kKeyH = "Key.H";
 
   /// Axis value in -1..1 (clamped; NaN counts as 0); it holds until set again.
   void SetAxis(std::string_view name, float value);
@@ -38,8 +39,15 @@ class TouchControls {
   /// True during the one published frame after the button stopped being held.
   bool GetButtonUp(std::string_view name) const;
 
+  /// Visits every published axis (name, value), in no particular order; for recorders.
+  void ForEachPublishedAxis(const std::function<void(std::string_view, float)>& visit) const;
+  /// Visits every published button (name, held, down), in no particular order; for recorders.
+  void ForEachPublishedButton(
+      const std::function<void(std::string_view, bool held, bool down)>& visit) const;
+
   /// Called by the engine once per frame, after physics and before Update.
   void Publish();
+  void PublishInput(Scene&) override { Publish(); }
   /// Forgets every axis and button, written and published (scene changes, test setup).
   void Clear();
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/navigation/Navigation.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace rb {
 

@@ -416,7 +416,7 @@ bool Navigation::Rebuild(Scene& scene) {
   return true;
 }
 
-void Navigation::AfterUpdate(Scene& scene, float dt) {
+void Navigation::AfterRoutines(Scene& scene, float dt) {
   Impl& m = *m_impl;
   if (!m.crowd || !(dt > 0)) return;
   for (Impl::Slot& s : m.slots) {

@@ -61,7 +61,7 @@ class Navigation : public EngineSystem {
   void OnSceneLoaded(Scene& scene) override;
   /// Steers and moves every agent by `dt` game seconds, then writes each object's position,
   /// turn and velocity. Nothing moves at dt 0 (paused).
-  void AfterUpdate(Scene& scene, float dt) override;
+  void AfterRoutines(Scene& scene, float dt) override;
 
  private:
   friend class NavMeshAgent;

@@ -6,12 +6,31 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/json/JsonFile.h"
 #include "platform/scene/SceneBuilder.h"
 
 namespace rb {
 
 Assets::Assets(Engine& engine, std::filesystem::path root)
-    : m_engine(engine), m_root(std::move(root)) {}
+    : m_engine(engine), m_root(std::move(root)) {
+  RegisterKind<Prefab>([this](std::string_view name, std::string& error) {
+    return const_cast<Prefab*>(GetPrefab(name, error));
+  });
+}
+
+Asset* Assets::Resolve(const std::type_info& type, std::string_view name, std::string& error) {
+  auto it = m_kinds.find(std::type_index(type));
+  if (it == m_kinds.end()) {
+    error = "no module loads assets of this kind";
+    return nullptr;
+  }
+  return it->second(name, error);
+}
+
+GameObject* Assets::Instantiate(Scene& scene, const Prefab& prefab, const Vec3& position,
+                                const Quat& rotation, Transform* parent) {
+  return SceneBuilder::Instantiate(scene, prefab, position, rotation, parent);
+}
 
 bool Assets::IsSafeName(std::string_view name) {
   if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
@@ -19,38 +38,6 @@ bool Assets::IsSafeName(std::string_view name) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
            c == '_' || c == '-' || c == ' ' || c == '.';
   }) && name.find("..") == std::string_view::npos;
-}
-
-std::optional<nlohmann::json> Assets::ReadJson(const std::filesystem::path& file,
-                                               std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Turn the byte offset into a line and column a person can go to.
-    std::size_t upTo = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i < upTo; ++i) {
-      if (text[i] == '\n') {
-        line++;
-        column = 1;
-      } else {
-        column++;
-      }
-    }
-    std::string what = e.what();
-    if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
-    error = file.string() + ": line " + std::to_string(line) + ", column " +
-            std::to_string(column) + ": " + what;
-    return std::nullopt;
-  }
 }
 
 void Assets::RegisterScene(std::string name, std::function<void(Scene&)> build) {
@@ -68,7 +55,7 @@ std::unique_ptr<Scene> Assets::BuildScene(const std::string& name) {
     return nullptr;
   }
   std::string error;
-  auto doc = ReadJson(m_root / "scenes" / (name + ".json"), error);
+  auto doc = ReadJsonFile(m_root / "scenes" / (name + ".json"), error);
   if (!doc || !SceneBuilder::BuildScene(*scene, *doc, (m_root / "scenes" / (name + ".json")).string(), error)) {
     m_engine.log().Error("Scene \"" + name + "\" cannot be loaded: " + error);
     return nullptr;
@@ -97,7 +84,7 @@ const Prefab* Assets::GetPrefab(std::string_view name, std::string& error) {
     return nullptr;
   }
   auto file = m_root / "prefabs" / (std::string(name) + ".json");
-  auto doc = ReadJson(file, error);
+  auto doc = ReadJsonFile(file, error);
   if (!doc) {
     error = "template \"" + std::string(name) + "\": " + error;
     return nullptr;

@@ -4,11 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Asset.h"
+
 namespace rb {
 
 /// A template object read from assets/prefabs/<name>.json: instantiated by scene files (with
 /// per-use overrides) and by components at run time.
-class Prefab {
+class Prefab : public Asset {
  public:
   Prefab(std::string name, std::string file, nlohmann::json document)
       : m_name(std::move(name)), m_file(std::move(file)), m_document(std::move(document)) {}

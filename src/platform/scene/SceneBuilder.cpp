@@ -1,13 +1,13 @@
 #include "platform/scene/SceneBuilder.h"
 
 #include <set>
+#include <sstream>
 
-#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Rotation.h"
 #include "platform/scene/Assets.h"
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 
 namespace rb {
@@ -21,6 +21,12 @@ constexpr int kMaxTemplateDepth = 16;
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string JsonType(const json& j) { return j.type_name(); }
+
+std::string FormatNumber(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
 
 bool ReadFloats(const json& j, float* out, std::size_t minCount, std::size_t maxCount) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
@@ -117,6 +123,46 @@ struct ValueWriter {
   std::string operator()(std::vector<Vec3>* v) const { return List(v); }
 };
 
+// Checks one scene setting against what the modules declared and stores it; "" on success.
+std::string ReadSetting(const SceneSettingsSchema& schema, const std::string& name, const json& j,
+                        Scene& scene) {
+  const SceneSettingsSchema::Entry* entry = schema.Find(name);
+  if (!entry)
+    return "unknown scene setting " + Quoted(name) + " (known: " + schema.KnownNames() + ")";
+  std::string expected;
+  switch (entry->kind) {
+    case SceneSettingsSchema::Kind::Number: {
+      if (!j.is_number()) return "scene setting " + Quoted(name) + " must be a number, not " + JsonType(j);
+      double v = j.get<double>();
+      if (!(v >= entry->min && v <= entry->max))
+        return "scene setting " + Quoted(name) + " must be within " + FormatNumber(entry->min) +
+               " .. " + FormatNumber(entry->max);
+      scene.SetSetting(name, v);
+      return "";
+    }
+    case SceneSettingsSchema::Kind::Flag: {
+      bool v = false;
+      expected = ValueWriter{j}(&v);
+      if (expected.empty()) scene.SetSetting(name, v);
+      break;
+    }
+    case SceneSettingsSchema::Kind::Vector: {
+      Vec3 v{};
+      expected = ValueWriter{j}(&v);
+      if (expected.empty()) scene.SetSetting(name, v);
+      break;
+    }
+    case SceneSettingsSchema::Kind::Colour: {
+      Color v{};
+      expected = ValueWriter{j}(&v);
+      if (expected.empty()) scene.SetSetting(name, v);
+      break;
+    }
+  }
+  if (expected.empty()) return "";
+  return "scene setting " + Quoted(name) + " must be " + expected + ", not " + JsonType(j);
+}
+
 }  // namespace
 
 // Reads a component's JSON object through its Describe.
@@ -162,20 +208,16 @@ class FieldReader : public Fields {
         Bad(name, "field " + Quoted(name) + " must name an object by path, not " + JsonType(v));
         return false;
       }
+      if (!slot.asset) return true;  // objects resolve in the second pass
       std::string s = v.get<std::string>();
-      if (slot.kind == RefSlot::Kind::Object) return true;  // resolved in the second pass
+      if (s.empty()) return true;
       std::string err;
-      void* target = nullptr;
-      if (slot.kind == RefSlot::Kind::Clip) {
-        if (!s.empty()) target = owner().engine().audio().FindClip(s, err);
-      } else {
-        if (!s.empty()) target = const_cast<Prefab*>(owner().engine().assets().GetPrefab(s, err));
-      }
-      if (!err.empty()) {
+      Asset* target = owner().engine().assets().Resolve(*slot.asset, s, err);
+      if (!target) {
         Bad(name, "field " + Quoted(name) + ": " + err);
         return false;
       }
-      if (target) slot.assign(target);
+      slot.assign(target);
       return true;
     };
     if (slot.list) {
@@ -183,13 +225,13 @@ class FieldReader : public Fields {
         Bad(name, "field " + Quoted(name) + " must be a list of paths, not " + JsonType(*j));
         return;
       }
-      if (slot.kind != RefSlot::Kind::Object) slot.clear();
+      if (slot.asset) slot.clear();
       for (const json& v : *j)
         if (!one(v)) return;
     } else if (!one(*j)) {
       return;
     }
-    if (slot.kind == RefSlot::Kind::Object) m_builder.m_refs.push_back({slot, *j, at});
+    if (!slot.asset) m_builder.m_refs.push_back({slot, *j, at});
   }
 
   void OnBindings(std::string_view name, std::vector<Binding>& list) override {
@@ -253,6 +295,7 @@ bool SceneBuilder::AddComponents(GameObject& o, const json& list, const Where& w
     if (!entry) return Fail(at, "unknown component " + Quoted(type));
     Component& c = o.AdoptComponent(entry->create());
     if (!ApplyFields(c, cj, at, false)) return false;
+    m_built.push_back({&c, at});
   }
   return true;
 }
@@ -420,6 +463,15 @@ GameObject* SceneBuilder::ResolvePath(const std::string& path, const Where& wher
   return m_scene.FindByPath(path);
 }
 
+bool SceneBuilder::CheckComponents() {
+  for (const Built& b : m_built) {
+    if (!b.component) continue;
+    std::string problem = b.component->CheckData();
+    if (!problem.empty()) return Fail(b.where, problem);
+  }
+  return true;
+}
+
 bool SceneBuilder::ResolvePending() {
   for (PendingRef& r : m_refs) {
     auto one = [&](const json& v) -> bool {
@@ -494,17 +546,19 @@ bool SceneBuilder::BuildScene(Scene& scene, const json& document, const std::str
   }
   if (auto s = document.find("settings"); s != document.end()) {
     if (!s->is_object()) {
-      b.Fail({&file, "/settings", nullptr}, "\"settings\" must be an object of numbers");
+      b.Fail({&file, "/settings", nullptr}, "\"settings\" must be an object");
       error = b.m_error;
       return false;
     }
+    const SceneSettingsSchema& schema = scene.engine().sceneSettings();
     for (auto it = s->begin(); it != s->end(); ++it) {
-      if (!it->is_number()) {
-        b.Fail({&file, "/settings/" + it.key(), nullptr}, "a scene setting must be a number");
+      Where at{&file, "/settings/" + it.key(), nullptr};
+      std::string problem = ReadSetting(schema, it.key(), *it, scene);
+      if (!problem.empty()) {
+        b.Fail(at, problem);
         error = b.m_error;
         return false;
       }
-      scene.SetSetting(it.key(), it->get<double>());
     }
   }
   if (auto objs = document.find("objects"); objs != document.end()) {
@@ -521,7 +575,7 @@ bool SceneBuilder::BuildScene(Scene& scene, const json& document, const std::str
       }
     }
   }
-  if (!b.ResolvePending()) {
+  if (!b.ResolvePending() || !b.CheckComponents()) {
     error = b.m_error;
     return false;
   }
@@ -532,7 +586,8 @@ bool SceneBuilder::CheckTemplate(Scene& scene, const Prefab& prefab, std::string
   SceneBuilder b(scene);
   b.m_templateCheck = true;
   Where top{&prefab.file(), "", nullptr};
-  if (!b.BuildObject(prefab.document(), nullptr, top, true, 1) || !b.ResolvePending()) {
+  if (!b.BuildObject(prefab.document(), nullptr, top, true, 1) || !b.ResolvePending() ||
+      !b.CheckComponents()) {
     error = b.m_error;
     return false;
   }
@@ -548,7 +603,7 @@ GameObject* SceneBuilder::Instantiate(Scene& scene, const Prefab& prefab, const 
     root->transform().SetPosition(position);
     root->transform().SetRotation(rotation);
   }
-  if (!root || !b.ResolvePending()) {
+  if (!root || !b.ResolvePending() || !b.CheckComponents()) {
     scene.engine().log().Error("Cannot instantiate template " + Quoted(prefab.name()) + ": " +
                                b.m_error);
     // Take back whatever was built; none of it has woken, so no callbacks run.

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/math/Math.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace rb {
 
@@ -56,6 +56,8 @@ class SceneBuilder {
   bool ApplyFields(Component& c, const nlohmann::json& j, const Where& where, bool isOverride);
   bool ApplyOverrides(GameObject& root, const nlohmann::json& list, const Where& where);
   bool ResolvePending();
+  /// Asks each component built whether its data can work (Component::CheckData).
+  bool CheckComponents();
   GameObject* ResolvePath(const std::string& path, const Where& where) const;
   bool Fail(const Where& where, const std::string& problem);
 
@@ -64,7 +66,11 @@ class SceneBuilder {
   Scene& m_scene;
   std::vector<PendingRef> m_refs;
   std::vector<PendingBinding> m_bindings;
-  std::vector<GameObject*> m_built;
+  struct Built {
+    Component* component;
+    Where where;
+  };
+  std::vector<Built> m_built;  // every component made, for CheckComponents
   std::string m_error;
   // Checking a template on its own: paths from the scene roots name objects of the scenes
   // that will hold it, so they are left for those scenes' own checks.

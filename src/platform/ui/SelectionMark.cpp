@@ -10,4 +10,8 @@ void ShowSelected(Button& button, bool selected) {
   if (Transform* mark = button.transform().GetChild(0)) mark->gameObject().SetActive(selected);
 }
 
+void SetShown(GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
 }  // namespace rb

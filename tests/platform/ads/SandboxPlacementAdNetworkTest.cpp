@@ -44,7 +44,7 @@ class RecordingListener : public PlacementInitListener,
   }
 };
 
-class AdsSandboxPlacementTest : public EngineTest {
+class SandboxPlacementAdNetworkTest : public EngineTest {
  protected:
   // A sandbox with 0.1 s initialisation, 0.5 s loads and 2 s adverts, installed in the engine.
   SandboxPlacementAdNetwork& Install(SandboxNetworkConfig config = Config()) {
@@ -75,7 +75,7 @@ class AdsSandboxPlacementTest : public EngineTest {
   RecordingListener listener;
 };
 
-TEST_F(AdsSandboxPlacementTest, LoadsWaitForInitialisationAndAnswerAfterTheirDelay) {
+TEST_F(SandboxPlacementAdNetworkTest, LoadsWaitForInitialisationAndAnswerAfterTheirDelay) {
   SandboxNetworkConfig config = Config();
   config.byId["Empty"].fill = false;
   SandboxPlacementAdNetwork& network = Install(config);
@@ -93,7 +93,7 @@ TEST_F(AdsSandboxPlacementTest, LoadsWaitForInitialisationAndAnswerAfterTheirDel
   EXPECT_FALSE(network.IsReady("Empty"));
 }
 
-TEST_F(AdsSandboxPlacementTest, InitialisationFailureFailsTheWaitingLoads) {
+TEST_F(SandboxPlacementAdNetworkTest, InitialisationFailureFailsTheWaitingLoads) {
   SandboxNetworkConfig config = Config();
   config.initSucceeds = false;
   SandboxPlacementAdNetwork& network = Install(config);
@@ -105,7 +105,7 @@ TEST_F(AdsSandboxPlacementTest, InitialisationFailureFailsTheWaitingLoads) {
   EXPECT_FALSE(network.IsInitialized());
 }
 
-TEST_F(AdsSandboxPlacementTest, ShowRunsOnScreenToItsEndAndUsesTheAdvertUp) {
+TEST_F(SandboxPlacementAdNetworkTest, ShowRunsOnScreenToItsEndAndUsesTheAdvertUp) {
   SandboxNetworkConfig config = Config();
   config.byId["A"] = config.defaults;
   config.byId["A"].rewarded = true;
@@ -129,7 +129,7 @@ TEST_F(AdsSandboxPlacementTest, ShowRunsOnScreenToItsEndAndUsesTheAdvertUp) {
   EXPECT_EQ(listener.events.back(), "showFailed:A:NOT_READY");
 }
 
-TEST_F(AdsSandboxPlacementTest, HowAShowEnds) {
+TEST_F(SandboxPlacementAdNetworkTest, HowAShowEnds) {
   struct Case {
     const char* name;
     SandboxShowOutcome outcome;
@@ -159,7 +159,7 @@ TEST_F(AdsSandboxPlacementTest, HowAShowEnds) {
   }
 }
 
-TEST_F(AdsSandboxPlacementTest, ShowFailsBeforeInitialisationAndWhileAnotherAdvertIsUp) {
+TEST_F(SandboxPlacementAdNetworkTest, ShowFailsBeforeInitialisationAndWhileAnotherAdvertIsUp) {
   SandboxPlacementAdNetwork& early = Install();
   early.Show("A", &listener);
   Frames(1);
@@ -177,7 +177,7 @@ TEST_F(AdsSandboxPlacementTest, ShowFailsBeforeInitialisationAndWhileAnotherAdve
   EXPECT_TRUE(network.IsReady("B")) << "a refused show leaves its advert loaded";
 }
 
-TEST_F(AdsSandboxPlacementTest, BannerLoadsShowsAtItsPositionAndHidesWithoutUnloading) {
+TEST_F(SandboxPlacementAdNetworkTest, BannerLoadsShowsAtItsPositionAndHidesWithoutUnloading) {
   SandboxPlacementAdNetwork& network = Install();
   Events banner;
   network.LoadBanner("Bar", {[&] { banner.push_back("loaded"); },
@@ -211,7 +211,7 @@ TEST_F(AdsSandboxPlacementTest, BannerLoadsShowsAtItsPositionAndHidesWithoutUnlo
   EXPECT_FALSE(empty.IsBannerLoaded());
 }
 
-TEST_F(AdsSandboxPlacementTest, ListenerGoneBeforeTheAnswerIsNotCalled) {
+TEST_F(SandboxPlacementAdNetworkTest, ListenerGoneBeforeTheAnswerIsNotCalled) {
   SandboxPlacementAdNetwork& network = Ready();
   {
     RecordingListener shortLived;
@@ -223,7 +223,7 @@ TEST_F(AdsSandboxPlacementTest, ListenerGoneBeforeTheAnswerIsNotCalled) {
   EXPECT_EQ(screen().Overlay(), nullptr);
 }
 
-TEST_F(AdsSandboxPlacementTest, ReplacedNetworkTakesItsThingsOffTheScreen) {
+TEST_F(SandboxPlacementAdNetworkTest, ReplacedNetworkTakesItsThingsOffTheScreen) {
   SandboxPlacementAdNetwork& network = Ready();
   network.Show("A", &listener);
   ASSERT_NE(screen().Overlay(), nullptr);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +16,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-class AdsSandboxUnitTest : public EngineTest {
+class SandboxUnitAdNetworkTest : public EngineTest {
  protected:
   SandboxUnitAdNetwork& Install(SandboxNetworkConfig config = Config()) {
     auto network =
@@ -64,7 +63,7 @@ class AdsSandboxUnitTest : public EngineTest {
   Events events;
 };
 
-TEST_F(AdsSandboxUnitTest, RewardedAdvertWatchedToTheEndGrantsBeforeItCloses) {
+TEST_F(SandboxUnitAdNetworkTest, RewardedAdvertWatchedToTheEndGrantsBeforeItCloses) {
   SandboxUnitAdNetwork& network = Install();
   std::unique_ptr<RewardedAd> ad = LoadRewarded(network);
   ASSERT_TRUE(ad);
@@ -87,7 +86,7 @@ TEST_F(AdsSandboxUnitTest, RewardedAdvertWatchedToTheEndGrantsBeforeItCloses) {
   EXPECT_EQ(events.back(), "failed:The ad has already been shown.");
 }
 
-TEST_F(AdsSandboxUnitTest, ClosedEarlyOrFailingAdvertGrantsNothing) {
+TEST_F(SandboxUnitAdNetworkTest, ClosedEarlyOrFailingAdvertGrantsNothing) {
   SandboxUnitAdNetwork& network = Install();
   std::unique_ptr<RewardedAd> ad = LoadRewarded(network);
   ad->Show(RecordReward());
@@ -107,7 +106,7 @@ TEST_F(AdsSandboxUnitTest, ClosedEarlyOrFailingAdvertGrantsNothing) {
   EXPECT_EQ(screen().Overlay(), nullptr);
 }
 
-TEST_F(AdsSandboxUnitTest, UnfilledLoadGivesAnErrorAndNoAdvert) {
+TEST_F(SandboxUnitAdNetworkTest, UnfilledLoadGivesAnErrorAndNoAdvert) {
   SandboxNetworkConfig config = Config();
   config.byId["empty"].fill = false;
   SandboxUnitAdNetwork& network = Install(config);
@@ -125,7 +124,7 @@ TEST_F(AdsSandboxUnitTest, UnfilledLoadGivesAnErrorAndNoAdvert) {
   EXPECT_TRUE(answered);
 }
 
-TEST_F(AdsSandboxUnitTest, HandlerMayDestroyItsAdvertAndAdvertsMayOutliveTheNetwork) {
+TEST_F(SandboxUnitAdNetworkTest, HandlerMayDestroyItsAdvertAndAdvertsMayOutliveTheNetwork) {
   SandboxUnitAdNetwork& network = Install();
   std::unique_ptr<InterstitialAd> ad;
   network.LoadInterstitial(
@@ -152,7 +151,7 @@ TEST_F(AdsSandboxUnitTest, HandlerMayDestroyItsAdvertAndAdvertsMayOutliveTheNetw
   EXPECT_TRUE(events.empty());
 }
 
-TEST_F(AdsSandboxUnitTest, BannersOfBothNetworksShareTheStrip) {
+TEST_F(SandboxUnitAdNetworkTest, BannersOfBothNetworksShareTheStrip) {
   SandboxUnitAdNetwork& network = Install();
   auto placement = std::make_unique<SandboxPlacementAdNetwork>(engine().time(), screen(), Config());
   SandboxPlacementAdNetwork& placementRef = *placement;
@@ -180,73 +179,6 @@ TEST_F(AdsSandboxUnitTest, BannersOfBothNetworksShareTheStrip) {
   view->LoadAd({});
   Seconds(1);
   EXPECT_FALSE(screen().ShowsBanner(AdSource::Unit)) << "a destroyed view stays down";
-}
-
-class AdsSandboxConfigTest : public EngineTest {
- protected:
-  SandboxAdConfig ReadText(const std::string& text) {
-    const auto file = tempDir() / "ads.json";
-    std::ofstream(file) << text;
-    return SandboxAdConfig::Read(file, engine().log());
-  }
-};
-
-TEST_F(AdsSandboxConfigTest, EntriesStartFromTheDefaultWhereverItIsWritten) {
-  const SandboxAdConfig config = ReadText(R"({
-    "placementNetwork": {
-      "placements": { "P": { "fill": false } },
-      "default": { "loadDelay": 2, "show": "skip", "skipAfter": 1 },
-      "initSucceeds": false
-    },
-    "unitNetwork": { "adUnits": { "U": { "rewardType": "gems", "rewardAmount": 3, "paidValue": 7 } } }
-  })");
-  EXPECT_TRUE(logLines().Lines().empty());
-  const SandboxAdBehaviour& p = config.placement.For("P");
-  EXPECT_FALSE(p.fill);
-  EXPECT_EQ(p.loadDelay, 2);
-  EXPECT_EQ(p.show, SandboxShowOutcome::Skip);
-  EXPECT_EQ(config.placement.For("other").loadDelay, 2);
-  EXPECT_FALSE(config.placement.initSucceeds);
-  EXPECT_EQ(config.unit.For("U").rewardType, "gems");
-  EXPECT_EQ(config.unit.For("U").paidValue, 7);
-  EXPECT_EQ(config.unit.For("other").rewardType, "coins");
-}
-
-TEST_F(AdsSandboxConfigTest, BrokenFileGivesOneLineAndTheDefaults) {
-  struct Case {
-    const char* text;
-    const char* line;
-  };
-  const std::vector<Case> cases = {
-      {R"({"placementNetwork": {"default": {"lenght": 3}}})",
-       "placementNetwork.default: unknown field \"lenght\""},
-      {R"({"unitNetwork": {"default": {"loadDelay": -1}}})",
-       "unitNetwork.default.loadDelay must be a number of seconds, 0 or more"},
-      {R"({"placementNetwork": {"placements": {"P": {"show": "Complete"}}}})",
-       "placementNetwork.placements.P.show must be \"complete\", \"skip\", \"fail\" or "
-       "\"unknown\""},
-      {R"({"placementNetwork": )", "line 1, column 22"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    logLines().Clear();
-    const SandboxAdConfig config = ReadText(c.text);
-    ASSERT_EQ(logLines().Lines().size(), 1u);
-    EXPECT_EQ(logLines().Lines()[0].level, LogLevel::Error);
-    EXPECT_NE(logLines().Lines()[0].text.find(c.line), std::string::npos)
-        << logLines().Lines()[0].text;
-    EXPECT_NE(logLines().Lines()[0].text.find("ads.json"), std::string::npos);
-    EXPECT_EQ(config.placement.For("P").show, SandboxShowOutcome::Complete);
-    EXPECT_EQ(config.unit.defaults.loadDelay, SandboxAdBehaviour{}.loadDelay);
-  }
-}
-
-TEST_F(AdsSandboxConfigTest, ShippedFileIsValid) {
-  const SandboxAdConfig config =
-      SandboxAdConfig::Read(engine().options().assetsDir / "config" / "ads.json", engine().log());
-  EXPECT_TRUE(logLines().Lines().empty());
-  EXPECT_TRUE(config.placement.For("Android_Interstitial").fill);
-  EXPECT_TRUE(config.placement.For("Android_Rewarded").rewarded);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/animation/Animation.h"
 #include "support/EngineFixture.h"
+#include "support/LogChecks.h"
 #include "support/TempDir.h"
 
 namespace rb::test {
@@ -19,9 +20,9 @@ namespace {
 using nlohmann::json;
 using Type = AnimatorController::ParameterType;
 
-class AnimationControllerTest : public EngineTest {};
+class AnimatorControllerTest : public EngineTest {};
 
-TEST_F(AnimationControllerTest, PlayerControllerLoadsAsWritten) {
+TEST_F(AnimatorControllerTest, PlayerControllerLoadsAsWritten) {
   const AnimatorController* c = engine().animation().Controller("Player");
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->parameters().size(), 9u);
@@ -52,13 +53,11 @@ TEST_F(AnimationControllerTest, PlayerControllerLoadsAsWritten) {
   EXPECT_EQ(engine().animation().Controller("Player"), c);  // cached
 }
 
-TEST_F(AnimationControllerTest, MissingControllerIsReportedOnce) {
+TEST_F(AnimatorControllerTest, MissingControllerIsReportedOnce) {
   EXPECT_EQ(engine().animation().Controller("Nobody"), nullptr);
   EXPECT_EQ(engine().animation().Controller("Nobody"), nullptr);
   EXPECT_EQ(engine().animation().Controller("../scenes/Sample"), nullptr);
-  int errors = 0;
-  for (const auto& line : logLines().Lines()) errors += line.level == LogLevel::Error;
-  EXPECT_EQ(errors, 2);
+  EXPECT_EQ(ErrorCount(logLines()), 2);
   EXPECT_TRUE(logLines().Contains("Animator controller \"Nobody\" cannot be loaded: "));
   EXPECT_TRUE(logLines().Contains("\"../scenes/Sample\" cannot be loaded: not a controller name"));
 }
@@ -84,7 +83,7 @@ struct BrokenCase {
   const char* error;  // after "<file>: "
 };
 
-TEST_F(AnimationControllerTest, BrokenFilesGiveOnePreciseLine) {
+TEST_F(AnimatorControllerTest, BrokenFilesGiveOnePreciseLine) {
   const std::vector<BrokenCase> cases = {
       {"unknown parameter in condition",
        [](json& d) { d["transitions"][0]["when"][0]["param"] = "G"; },
@@ -156,7 +155,7 @@ TEST_F(AnimationControllerTest, BrokenFilesGiveOnePreciseLine) {
   }
 }
 
-TEST_F(AnimationControllerTest, SyntaxErrorNamesLineAndColumn) {
+TEST_F(AnimatorControllerTest, SyntaxErrorNamesLineAndColumn) {
   TempDir dir;
   const auto file = dir.path() / "Typo.json";
   std::ofstream(file) << "{\n  \"states\": [\n    {\"name\": \"A\",}\n  ]\n}\n";

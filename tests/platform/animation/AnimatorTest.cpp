@@ -39,9 +39,9 @@ class Bystander : public Component {
   void Update() override { updates++; }
 };
 
-class AnimationAnimatorTest : public EngineTest {
+class AnimatorTest : public EngineTest {
  protected:
-  ~AnimationAnimatorTest() override { ShutDown(); }
+  ~AnimatorTest() override { ShutDown(); }
 
   Animator& Spawn(const std::string& controller, Vec3 position = {0, 0, 0},
                   Quat rotation = IdentityQuat()) {
@@ -67,7 +67,7 @@ class AnimationAnimatorTest : public EngineTest {
   }
 };
 
-TEST_F(AnimationAnimatorTest, BoolTransitionsBlendBetweenStates) {
+TEST_F(AnimatorTest, BoolTransitionsBlendBetweenStates) {
   Animator& a = Spawn("Player");
   EXPECT_TRUE(a.IsInState("Grounded"));
   EXPECT_TRUE(a.GetBool("OnGround"));  // default from the file
@@ -89,7 +89,7 @@ TEST_F(AnimationAnimatorTest, BoolTransitionsBlendBetweenStates) {
   EXPECT_TRUE(a.IsInState("Grounded"));
 }
 
-TEST_F(AnimationAnimatorTest, AnyTransitionsWinAndDoNotRestartTheirOwnTarget) {
+TEST_F(AnimatorTest, AnyTransitionsWinAndDoNotRestartTheirOwnTarget) {
   Animator& a = Spawn("Player");
   a.SetBool("InAttack", true);
   Frames(1);
@@ -109,7 +109,7 @@ TEST_F(AnimationAnimatorTest, AnyTransitionsWinAndDoNotRestartTheirOwnTarget) {
   EXPECT_FLOAT_EQ(a.NormalizedTime(), 1.0f);
 }
 
-TEST_F(AnimationAnimatorTest, FloatConditionsExitTimeAndSelfTransitions) {
+TEST_F(AnimatorTest, FloatConditionsExitTimeAndSelfTransitions) {
   Define("Moves", R"({
     "parameters": [{"name": "Speed", "type": "float"}, {"name": "Again", "type": "bool"}],
     "defaultState": "Idle",
@@ -151,7 +151,7 @@ TEST_F(AnimationAnimatorTest, FloatConditionsExitTimeAndSelfTransitions) {
   EXPECT_NEAR(a.NormalizedTime(), 0.0f, 1e-6f);
 }
 
-TEST_F(AnimationAnimatorTest, LoopingNormalizedTimeCountsLoopsAtEverySpeed) {
+TEST_F(AnimatorTest, LoopingNormalizedTimeCountsLoopsAtEverySpeed) {
   Define("Fast", R"({"defaultState": "Run",
     "states": [{"name": "Run", "length": 0.5, "loop": true, "speed": 2}]})");
   Animator& walk = Spawn("Player");
@@ -163,7 +163,7 @@ TEST_F(AnimationAnimatorTest, LoopingNormalizedTimeCountsLoopsAtEverySpeed) {
   EXPECT_NEAR(walk.CurrentState().time, 2.5f, 1e-3f);
 }
 
-TEST_F(AnimationAnimatorTest, DampedSetFloatConvergesWithoutOvershoot) {
+TEST_F(AnimatorTest, DampedSetFloatConvergesWithoutOvershoot) {
   Animator& a = Spawn("Player");
   float previous = 0;
   for (int frame = 0; frame < 60; ++frame) {
@@ -189,7 +189,7 @@ TEST_F(AnimationAnimatorTest, DampedSetFloatConvergesWithoutOvershoot) {
   EXPECT_FLOAT_EQ(a.GetFloat("Forward"), fromRest);
 }
 
-TEST_F(AnimationAnimatorTest, UnknownOrMistypedParametersWarnOncePerName) {
+TEST_F(AnimatorTest, UnknownOrMistypedParametersWarnOncePerName) {
   Animator& a = Spawn("Player");
   a.SetFloat("Sprint", 1);
   a.SetFloat("Sprint", 2, 0.1f, kDt);
@@ -202,7 +202,7 @@ TEST_F(AnimationAnimatorTest, UnknownOrMistypedParametersWarnOncePerName) {
   EXPECT_TRUE(logLines().Contains("parameter \"Forward\" is a float, not a bool"));
 }
 
-TEST_F(AnimationAnimatorTest, AnimatorWithABrokenControllerStaysInert) {
+TEST_F(AnimatorTest, AnimatorWithABrokenControllerStaysInert) {
   Animator& a = Spawn("Nobody");
   Frames(3);
   EXPECT_EQ(a.controller(), nullptr);
@@ -213,7 +213,7 @@ TEST_F(AnimationAnimatorTest, AnimatorWithABrokenControllerStaysInert) {
   EXPECT_TRUE(logLines().Contains("Animator controller \"Nobody\" cannot be loaded"));
 }
 
-TEST_F(AnimationAnimatorTest, FieldsComeFromTemplateFiles) {
+TEST_F(AnimatorTest, FieldsComeFromTemplateFiles) {
   const Prefab& p = engine().assets().RegisterPrefab("Walker", nlohmann::json::parse(R"({
     "name": "Walker",
     "components": [{"type": "Animator", "controller": "Enemy", "speed": 2,
@@ -231,7 +231,7 @@ TEST_F(AnimationAnimatorTest, FieldsComeFromTemplateFiles) {
 
 // ---- Root motion ----
 
-TEST_F(AnimationAnimatorTest, RootMotionMovesTheObjectAlongItsFacing) {
+TEST_F(AnimatorTest, RootMotionMovesTheObjectAlongItsFacing) {
   struct Case {
     const char* label;
     float yaw;
@@ -256,7 +256,7 @@ TEST_F(AnimationAnimatorTest, RootMotionMovesTheObjectAlongItsFacing) {
   }
 }
 
-TEST_F(AnimationAnimatorTest, AngularRootMotionTurnsTheObject) {
+TEST_F(AnimatorTest, AngularRootMotionTurnsTheObject) {
   Define("Turner", R"({"parameters": [{"name": "Turn", "type": "float"}],
     "defaultState": "Move",
     "states": [{"name": "Move", "loop": true,
@@ -272,7 +272,7 @@ TEST_F(AnimationAnimatorTest, AngularRootMotionTurnsTheObject) {
   EXPECT_LT(a.transform().Position().x, a.transform().Position().z);  // it turned as it went
 }
 
-TEST_F(AnimationAnimatorTest, RootMotionBlendsWhileStatesCrossfade) {
+TEST_F(AnimatorTest, RootMotionBlendsWhileStatesCrossfade) {
   Animator& a = Spawn("Player");
   a.SetFloat("Forward", 1);
   Frames(2);
@@ -286,7 +286,7 @@ TEST_F(AnimationAnimatorTest, RootMotionBlendsWhileStatesCrossfade) {
   EXPECT_EQ(a.DeltaPosition(), Vec3(0, 0, 0));
 }
 
-TEST_F(AnimationAnimatorTest, HandlerTakesOverRootMotion) {
+TEST_F(AnimatorTest, HandlerTakesOverRootMotion) {
   Animator& a = Spawn("Player");
   auto& taker = a.gameObject().AddComponent<RootMotionTaker>();
   a.gameObject().AddComponent<Bystander>();
@@ -307,7 +307,7 @@ TEST_F(AnimationAnimatorTest, HandlerTakesOverRootMotion) {
   EXPECT_NEAR(a.DeltaPosition().z, 0.06f * kDt, 1e-7f);  // still computed for scripts
 }
 
-TEST_F(AnimationAnimatorTest, DisabledAnimatorFreezes) {
+TEST_F(AnimatorTest, DisabledAnimatorFreezes) {
   Animator& a = Spawn("Player");
   auto& taker = a.gameObject().AddComponent<RootMotionTaker>();
   a.SetFloat("Forward", 0.5f);
@@ -328,7 +328,7 @@ TEST_F(AnimationAnimatorTest, DisabledAnimatorFreezes) {
   EXPECT_EQ(taker.calls, 36);
 }
 
-TEST_F(AnimationAnimatorTest, PausedGameGivesNoMotionButParametersStillSwitchStates) {
+TEST_F(AnimatorTest, PausedGameGivesNoMotionButParametersStillSwitchStates) {
   Animator& a = Spawn("Player");
   auto& taker = a.gameObject().AddComponent<RootMotionTaker>();
   a.SetFloat("Forward", 1);

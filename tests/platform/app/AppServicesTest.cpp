@@ -6,11 +6,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "platform/log/Log.h"
+#include "support/LogChecks.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace rb {
@@ -38,14 +39,9 @@ class AppServicesTest : public ::testing::Test {
   std::string WaitForOutput() {
     for (int i = 0; i < 500 && !fs::exists(Output()); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(Output());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return test::ReadFile(Output());
   }
-  int Errors() const {
-    int n = 0;
-    for (const auto& l : m_lines.Lines()) n += l.level == LogLevel::Error;
-    return n;
-  }
+  int Errors() const { return test::ErrorCount(m_lines); }
 
   test::TempDir m_dir;
   Log m_log;

@@ -2,89 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/WavFile.h"
 
 namespace rb {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void Put16(Bytes& b, std::uint32_t v) {
-  b.push_back(v & 0xFF);
-  b.push_back((v >> 8) & 0xFF);
-}
-void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
-void PutChunk(Bytes& b, const char* tag, const Bytes& body) {
-  PutTag(b, tag);
-  Put32(b, static_cast<std::uint32_t>(body.size()));
-  b.insert(b.end(), body.begin(), body.end());
-  if (body.size() % 2) b.push_back(0);
-}
-
-struct WavLayout {
-  std::uint16_t format = 1;
-  std::uint16_t channels = 1;
-  std::uint32_t rate = 8000;
-  std::uint16_t bits = 16;
-  std::vector<std::int16_t> samples{0, 1000, -1000, 32767, -32768, 7};
-  bool extensible = false;
-  Bytes extraChunkBeforeData;  // odd-sized to exercise padding
-  bool withFmt = true;
-  bool withData = true;
-};
-
-Bytes Fmt(const WavLayout& s) {
-  Bytes f;
-  const std::uint16_t block = static_cast<std::uint16_t>(s.channels * s.bits / 8);
-  Put16(f, s.extensible ? 0xFFFE : s.format);
-  Put16(f, s.channels);
-  Put32(f, s.rate);
-  Put32(f, s.rate * block);
-  Put16(f, block);
-  Put16(f, s.bits);
-  if (s.extensible) {
-    Put16(f, 22);  // extension size
-    Put16(f, s.bits);
-    Put32(f, 0);  // channel mask
-    Put16(f, s.format);
-    for (int i = 0; i < 14; ++i) f.push_back(0);  // rest of the sub-format GUID
-  }
-  return f;
-}
-
-Bytes Wav(const WavLayout& s) {
-  Bytes body;
-  PutTag(body, "WAVE");
-  if (s.withFmt) PutChunk(body, "fmt ", Fmt(s));
-  if (!s.extraChunkBeforeData.empty()) PutChunk(body, "LIST", s.extraChunkBeforeData);
-  if (s.withData) {
-    Bytes pcm;
-    for (std::int16_t v : s.samples) Put16(pcm, static_cast<std::uint16_t>(v));
-    PutChunk(body, "data", pcm);
-  }
-  Bytes file;
-  PutTag(file, "RIFF");
-  Put32(file, static_cast<std::uint32_t>(body.size()));
-  file.insert(file.end(), body.begin(), body.end());
-  return file;
-}
+using test::Bytes;
+using test::WavBytes;
+using test::WavLayout;
 
 std::unique_ptr<AudioClip> Parse(const Bytes& bytes, std::string& error) {
   return AudioClip::ParseWav("clip", bytes, error);
 }
 
-TEST(AudioClip, ReadsPcm16MonoStereoAndExtensible) {
+TEST(AudioClipTest, ReadsPcm16MonoStereoAndExtensible) {
   WavLayout stereo;
   stereo.channels = 2;
   stereo.rate = 4;
@@ -94,7 +31,7 @@ TEST(AudioClip, ReadsPcm16MonoStereoAndExtensible) {
   extensible.extensible = true;
   for (const WavLayout& wav : {WavLayout{}, stereo, extensible}) {
     std::string error;
-    auto clip = Parse(Wav(wav), error);
+    auto clip = Parse(WavBytes(wav), error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->channels(), wav.channels);
     EXPECT_EQ(clip->sampleRate(), static_cast<int>(wav.rate));
@@ -104,8 +41,8 @@ TEST(AudioClip, ReadsPcm16MonoStereoAndExtensible) {
   }
 }
 
-TEST(AudioClip, RejectsMalformedFiles) {
-  const Bytes good = Wav({});
+TEST(AudioClipTest, RejectsMalformedFiles) {
+  const Bytes good = WavBytes({});
   auto edited = [&](std::function<void(Bytes&)> edit) {
     Bytes b = good;
     edit(b);
@@ -114,7 +51,7 @@ TEST(AudioClip, RejectsMalformedFiles) {
   auto layout = [](std::function<void(WavLayout&)> edit) {
     WavLayout s;
     edit(s);
-    return Wav(s);
+    return WavBytes(s);
   };
   const struct {
     const char* what;
@@ -142,8 +79,8 @@ TEST(AudioClip, RejectsMalformedFiles) {
   }
 }
 
-TEST(AudioClip, EveryTruncationIsRejectedAndNoCorruptionReadsOutOfBounds) {
-  const Bytes good = Wav({});
+TEST(AudioClipTest, EveryTruncationIsRejectedAndNoCorruptionReadsOutOfBounds) {
+  const Bytes good = WavBytes({});
   for (std::size_t n = 0; n < good.size(); ++n) {
     std::string error;
     EXPECT_FALSE(Parse(Bytes(good.begin(), good.begin() + static_cast<long>(n)), error)) << n;
@@ -163,11 +100,9 @@ TEST(AudioClip, EveryTruncationIsRejectedAndNoCorruptionReadsOutOfBounds) {
   }
 }
 
-TEST(AudioClip, LoadWavNamesTheClipAfterTheFileAndReportsMissingFiles) {
+TEST(AudioClipTest, LoadWavNamesTheClipAfterTheFileAndReportsMissingFiles) {
   test::TempDir dir;
-  const Bytes good = Wav({});
-  std::ofstream(dir.path() / "punch.wav", std::ios::binary)
-      .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+  test::WriteWav(dir.path() / "punch.wav", {});
   std::string error;
   auto clip = AudioClip::LoadWav(dir.path() / "punch.wav", error);
   ASSERT_TRUE(clip) << error;
@@ -177,7 +112,7 @@ TEST(AudioClip, LoadWavNamesTheClipAfterTheFileAndReportsMissingFiles) {
   EXPECT_NE(error.find("absent.wav"), std::string::npos) << error;
 }
 
-TEST(AudioClip, SilentClipHasTheAskedLength) {
+TEST(AudioClipTest, SilentClipHasTheAskedLength) {
   AudioClip clip("gap", 1.5, 8000, 2);
   EXPECT_EQ(clip.name(), "gap");
   EXPECT_DOUBLE_EQ(clip.length(), 1.5);

@@ -3,45 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/GameObject.h"
 #include "support/EngineFixture.h"
+#include "support/LogChecks.h"
+#include "support/WavFile.h"
 
 namespace rb {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A mono 16-bit file of `frames` silent frames at 1 kHz.
-void WriteWav(const fs::path& file, std::uint32_t frames) {
-  auto le = [](std::ofstream& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  std::ofstream out(file, std::ios::binary);
-  out.write("RIFF", 4);
-  le(out, 36 + frames * 2, 4);
-  out.write("WAVEfmt ", 8);
-  le(out, 16, 4);
-  le(out, 1, 2);
-  le(out, 1, 2);
-  le(out, 1000, 4);
-  le(out, 2000, 4);
-  le(out, 2, 2);
-  le(out, 16, 2);
-  out.write("data", 4);
-  le(out, frames * 2, 4);
-  for (std::uint32_t i = 0; i < frames * 2; ++i) out.put(0);
-}
-
-class AudioService : public test::EngineTest {
+class AudioTest : public test::EngineTest {
  protected:
   void UseSoundsDir() {
     EngineOptions options;
@@ -49,14 +26,10 @@ class AudioService : public test::EngineTest {
     Reset(options);
     fs::create_directories(tempDir() / "sounds");
   }
-  int Errors() {
-    int n = 0;
-    for (const auto& l : logLines().Lines()) n += l.level == LogLevel::Error;
-    return n;
-  }
+  int Errors() { return test::ErrorCount(logLines()); }
 };
 
-TEST_F(AudioService, ListenerVolumeIsClamped) {
+TEST_F(AudioTest, ListenerVolumeIsClamped) {
   const struct {
     float set, expected;
   } cases[] = {{0.4f, 0.4f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.7f, 1.0f}, {-0.2f, 0.0f}, {NAN, 0.0f}};
@@ -66,9 +39,9 @@ TEST_F(AudioService, ListenerVolumeIsClamped) {
   }
 }
 
-TEST_F(AudioService, ClipLoadsOnceAndCaches) {
+TEST_F(AudioTest, ClipLoadsOnceAndCaches) {
   UseSoundsDir();
-  WriteWav(tempDir() / "sounds" / "hit.wav", 250);
+  test::WriteWav(tempDir() / "sounds" / "hit.wav", test::SilentWav(250));
   AudioClip* clip = engine().audio().Clip("hit");
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->name(), "hit");
@@ -78,12 +51,12 @@ TEST_F(AudioService, ClipLoadsOnceAndCaches) {
   EXPECT_EQ(Errors(), 0);
 }
 
-TEST_F(AudioService, MissingBrokenAndEscapingNamesGiveNullAndOneErrorEach) {
+TEST_F(AudioTest, MissingBrokenAndEscapingNamesGiveNullAndOneErrorEach) {
   UseSoundsDir();
   std::ofstream(tempDir() / "sounds" / "broken.wav") << "not a wave";
   // A real file just outside the sounds folder: only the name check keeps it out.
-  WriteWav(tempDir() / "outside.wav", 10);
-  WriteWav(tempDir() / "sounds" / "ok.wav", 10);
+  test::WriteWav(tempDir() / "outside.wav", test::SilentWav(10));
+  test::WriteWav(tempDir() / "sounds" / "ok.wav", test::SilentWav(10));
   for (const char* name : {"absent", "broken", "../outside", "sub/ok", "sub\\ok", "..", ""}) {
     logLines().Clear();
     EXPECT_EQ(engine().audio().Clip(name), nullptr) << name;
@@ -92,157 +65,13 @@ TEST_F(AudioService, MissingBrokenAndEscapingNamesGiveNullAndOneErrorEach) {
   }
 }
 
-TEST_F(AudioService, RegisteredClipsAreFoundByName) {
+TEST_F(AudioTest, RegisteredClipsAreFoundByName) {
   AudioClip& first = engine().audio().Register(std::make_unique<AudioClip>("beep", 0.1));
   EXPECT_EQ(engine().audio().Clip("beep"), &first);
   AudioClip& second = engine().audio().Register(std::make_unique<AudioClip>("beep", 0.2));
   EXPECT_EQ(engine().audio().Clip("beep"), &second);
   EXPECT_DOUBLE_EQ(first.length(), 0.1) << "the replaced clip stays alive";
   EXPECT_EQ(Errors(), 0);
-}
-
-class AudioSourceTest : public test::EngineTest {
- protected:
-  AudioClip* MakeClip(double seconds) {
-    return &engine().audio().Register(std::make_unique<AudioClip>("c" + std::to_string(++m_clips), seconds, 1000));
-  }
-  // A source built the way scene loading builds it: fields first, then the lifecycle.
-  AudioSource& MakeSource(AudioClip* clip, bool playOnAwake = false, bool loop = false) {
-    GameObject& o = scene().CreateDormant("Speaker");
-    auto& s = o.AddComponent<AudioSource>();
-    s.clip = clip;
-    s.playOnAwake = playOnAwake;
-    s.loop = loop;
-    scene().BringToLife(o);
-    return s;
-  }
-  std::size_t Voices() { return engine().audio().Voices().size(); }
-
- private:
-  int m_clips = 0;
-};
-
-TEST_F(AudioSourceTest, IsPlayingFollowsRealTimeAndClipLengthEvenWhenTimeStands) {
-  const struct {
-    const char* what;
-    float timeScale;
-    float pitch;
-    double stillPlayingAt, stoppedBy;
-  } cases[] = {
-      {"normal", 1, 1, 0.9, 1.1},
-      {"time scale 0", 0, 1, 0.9, 1.1},
-      {"double pitch halves the length", 1, 2, 0.4, 0.6},
-  };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.what);
-    Reset();
-    engine().time().SetTimeScale(k.timeScale);
-    Frames(3);
-    AudioSource& s = MakeSource(MakeClip(1.0));
-    s.SetPitch(k.pitch);
-    s.Play();
-    EXPECT_TRUE(s.isPlaying());
-    Seconds(k.stillPlayingAt);
-    EXPECT_TRUE(s.isPlaying());
-    Seconds(k.stoppedBy - k.stillPlayingAt);
-    EXPECT_FALSE(s.isPlaying());
-    EXPECT_EQ(Voices(), 0u);
-  }
-}
-
-TEST_F(AudioSourceTest, LoopingPlaysUntilStopped) {
-  AudioSource& s = MakeSource(MakeClip(0.1), false, true);
-  s.Play();
-  Seconds(5);
-  EXPECT_TRUE(s.isPlaying());
-  s.Stop();
-  EXPECT_FALSE(s.isPlaying());
-  EXPECT_EQ(Voices(), 0u);
-}
-
-TEST_F(AudioSourceTest, OneShotsPlayAlongsideTheMainClipAndPlayRestartsOnlyTheMainClip) {
-  AudioSource& s = MakeSource(MakeClip(1.0));
-  s.SetVolume(0.8f);
-  s.Play();
-  AudioClip* shot = MakeClip(0.3);
-  s.PlayOneShot(shot, 0.5f);
-  ASSERT_EQ(Voices(), 2u);
-  EXPECT_FLOAT_EQ(engine().audio().Voices()[1].volume, 0.4f);
-  EXPECT_EQ(engine().audio().Voices()[1].source.Get(), &s);
-
-  Seconds(0.2);
-  s.Play();  // restarts the main clip; the one-shot carries on
-  const auto voices = engine().audio().Voices();
-  ASSERT_EQ(voices.size(), 2u);
-  EXPECT_EQ(voices[0].clip, shot);
-  EXPECT_DOUBLE_EQ(voices[1].start, engine().time().RealtimeSinceStartup());
-
-  Seconds(0.9);
-  EXPECT_TRUE(s.isPlaying()) << "main clip restarted 0.9 s ago";
-  Seconds(0.2);
-  EXPECT_FALSE(s.isPlaying());
-}
-
-TEST_F(AudioSourceTest, OneShotAloneCountsAsPlaying) {
-  AudioSource& s = MakeSource(MakeClip(5.0));
-  s.PlayOneShot(MakeClip(0.5));
-  EXPECT_TRUE(s.isPlaying());
-  Seconds(0.6);
-  EXPECT_FALSE(s.isPlaying());
-  s.PlayOneShot(nullptr);
-  EXPECT_FALSE(s.isPlaying());
-}
-
-TEST_F(AudioSourceTest, DisablingOrDeactivatingStopsEverything) {
-  for (bool deactivate : {false, true}) {
-    SCOPED_TRACE(deactivate ? "deactivate" : "disable");
-    AudioSource& s = MakeSource(MakeClip(1.0), false, true);
-    s.Play();
-    s.PlayOneShot(MakeClip(1.0));
-    if (deactivate)
-      s.gameObject().SetActive(false);
-    else
-      s.SetEnabled(false);
-    EXPECT_FALSE(s.isPlaying());
-    EXPECT_EQ(Voices(), 0u);
-    s.Play();
-    s.PlayOneShot(MakeClip(1.0));
-    EXPECT_FALSE(s.isPlaying()) << "a source that is off does not start";
-  }
-}
-
-TEST_F(AudioSourceTest, PlayOnAwakeOnlyAtTheFirstEnable) {
-  AudioSource& s = MakeSource(MakeClip(1.0), true);
-  EXPECT_TRUE(s.isPlaying());
-  s.SetEnabled(false);
-  s.SetEnabled(true);
-  EXPECT_FALSE(s.isPlaying());
-
-  AudioSource& quiet = MakeSource(MakeClip(1.0), false);
-  EXPECT_FALSE(quiet.isPlaying());
-}
-
-TEST_F(AudioSourceTest, DestroyedSourceLeavesNoVoices) {
-  AudioSource& s = MakeSource(MakeClip(1.0), false, true);
-  s.Play();
-  scene().Destroy(&s.gameObject());
-  Frames(1);
-  EXPECT_EQ(Voices(), 0u);
-}
-
-TEST_F(AudioSourceTest, VolumeAndPitchStayInRange) {
-  AudioSource& s = MakeSource(MakeClip(1.0));
-  const struct {
-    float set, volume;
-  } volumes[] = {{0.5f, 0.5f}, {2, 1}, {-1, 0}, {NAN, 0}};
-  for (const auto& k : volumes) {
-    s.SetVolume(k.set);
-    EXPECT_EQ(s.volume(), k.volume) << k.set;
-  }
-  s.SetPitch(10);
-  EXPECT_EQ(s.pitch(), AudioSource::kMaxPitch);
-  s.SetPitch(-1);
-  EXPECT_EQ(s.pitch(), AudioSource::kMinPitch);
 }
 
 }  // namespace

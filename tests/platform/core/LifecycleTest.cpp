@@ -6,8 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/routine/Routines.h"
 #include "platform/scene/Assets.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "support/EngineFixture.h"
 
 namespace rb::test {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/engine/StandardEngine.h"
 #include "platform/core/Random.h"
 
 namespace rb {
@@ -20,7 +21,7 @@ std::vector<std::uint64_t> Draws(Random& r, int n) {
   return out;
 }
 
-TEST(Random, SameSeedReplaysAndOtherSeedsDiffer) {
+TEST(RandomTest, SameSeedReplaysAndOtherSeedsDiffer) {
   Random a(42), b(42), c(43), zero(0);
   const auto first = Draws(a, 64);
   EXPECT_EQ(first, Draws(b, 64));
@@ -36,7 +37,7 @@ TEST(Random, SameSeedReplaysAndOtherSeedsDiffer) {
   // The engine seeds its own generator from its options.
   EngineOptions options;
   options.seed = 42;
-  Engine engine(options);
+  StandardEngine engine(options);
   Random same(42);
   EXPECT_EQ(Draws(engine.random(), 16), Draws(same, 16));
 }
@@ -46,7 +47,7 @@ struct IntRangeCase {
   int max;
 };
 
-TEST(Random, IntRangeIsHalfOpenAndReachesEveryValue) {
+TEST(RandomTest, IntRangeIsHalfOpenAndReachesEveryValue) {
   const IntRangeCase cases[] = {{0, 1}, {3, 7}, {-5, 2}, {-2, 0}};
   Random r(7);
   for (const IntRangeCase& c : cases) {
@@ -62,7 +63,7 @@ TEST(Random, IntRangeIsHalfOpenAndReachesEveryValue) {
   }
 }
 
-TEST(Random, IntRangeSpanningAllIntsStaysInRange) {
+TEST(RandomTest, IntRangeSpanningAllIntsStaysInRange) {
   Random r(11);
   bool negative = false, positive = false;
   for (int i = 0; i < 1000; ++i) {
@@ -74,7 +75,7 @@ TEST(Random, IntRangeSpanningAllIntsStaysInRange) {
   EXPECT_TRUE(negative && positive);
 }
 
-TEST(Random, EmptyOrReversedRangesReturnMin) {
+TEST(RandomTest, EmptyOrReversedRangesReturnMin) {
   Random r(3);
   const IntRangeCase ints[] = {{5, 5}, {5, 2}, {INT_MAX, INT_MIN}};
   for (const IntRangeCase& c : ints) EXPECT_EQ(r.Range(c.min, c.max), c.min);
@@ -82,7 +83,7 @@ TEST(Random, EmptyOrReversedRangesReturnMin) {
   EXPECT_EQ(r.Range(2.5f, -1.0f), 2.5f);
 }
 
-TEST(Random, FloatRangeStaysWithinBothEnds) {
+TEST(RandomTest, FloatRangeStaysWithinBothEnds) {
   struct Case {
     float min;
     float max;

@@ -7,26 +7,12 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Rotation.h"
 #include "support/EngineFixture.h"
+#include "support/MathMatchers.h"
 
 namespace rb::test {
 namespace {
 
 constexpr float kEps = 1e-5f;
-
-std::string Str(Vec3 v) {
-  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-}
-
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, kEps) << Str(actual) << " vs " << Str(expected);
-  EXPECT_NEAR(actual.y, expected.y, kEps) << Str(actual) << " vs " << Str(expected);
-  EXPECT_NEAR(actual.z, expected.z, kEps) << Str(actual) << " vs " << Str(expected);
-}
-
-void ExpectSameRotation(Quat actual, Quat expected) {
-  ExpectNear(actual * kForward, expected * kForward);
-  ExpectNear(actual * kUp, expected * kUp);
-}
 
 // A chain whose turns are about different axes, so a product taken in the wrong order
 // shows: A at (10, 0, 0) yawed 90 and scaled 2; B under it at (0, 0, 1) pitched 90; C under
@@ -51,36 +37,37 @@ class TransformTest : public EngineTest {
 
 TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
   // B: (10,0,0) + yaw(2 * (0,0,1)) = (12, 0, 0).
-  ExpectNear(b.Position(), {12, 0, 0});
+  EXPECT_TRUE(VecNear(b.Position(), {12, 0, 0}, kEps));
   // C: pitch((0,0,1)) + (0,0,1) = (0,-1,1); scaled (0,-2,2); yawed (2,-2,0); plus A.
-  ExpectNear(c.Position(), {12, -2, 0});
-  ExpectNear(c.LossyScale(), {2, 2, 2});
+  EXPECT_TRUE(VecNear(c.Position(), {12, -2, 0}, kEps));
+  EXPECT_TRUE(VecNear(c.LossyScale(), {2, 2, 2}, kEps));
   // World rotation is parent * local: yaw(pitch(v)).
-  ExpectNear(b.Forward(), {0, -1, 0});
-  ExpectNear(b.Up(), {1, 0, 0});
-  ExpectNear(b.Right(), {0, 0, -1});
-  ExpectSameRotation(c.Rotation(), AngleAxis(90, kUp) * AngleAxis(90, kRight));
+  EXPECT_TRUE(VecNear(b.Forward(), {0, -1, 0}, kEps));
+  EXPECT_TRUE(VecNear(b.Up(), {1, 0, 0}, kEps));
+  EXPECT_TRUE(VecNear(b.Right(), {0, 0, -1}, kEps));
+  EXPECT_TRUE(SameRotation(c.Rotation(), AngleAxis(90, kUp) * AngleAxis(90, kRight), kEps));
 
   // Points and the matrix agree: (1,0,0) in C is scaled, turned (0,0,-2) and moved.
-  ExpectNear(c.TransformPoint({1, 0, 0}), {12, -2, -2});
+  EXPECT_TRUE(VecNear(c.TransformPoint({1, 0, 0}), {12, -2, -2}, kEps));
   const Vec4 viaMatrix = c.LocalToWorld() * Vec4(1, 0, 0, 1);
-  ExpectNear(Vec3(viaMatrix), {12, -2, -2});
+  EXPECT_TRUE(VecNear(Vec3(viaMatrix), {12, -2, -2}, kEps));
   // Directions turn but do not scale.
-  ExpectNear(c.TransformDirection({1, 0, 0}), {0, 0, -1});
+  EXPECT_TRUE(VecNear(c.TransformDirection({1, 0, 0}), {0, 0, -1}, kEps));
 }
 
 TEST_F(TransformTest, WorldSettersWriteTheLocalValuesThatGiveThem) {
   c.SetPosition({12, -2, 0});
-  ExpectNear(c.LocalPosition(), {0, 0, 1});
+  EXPECT_TRUE(VecNear(c.LocalPosition(), {0, 0, 1}, kEps));
   // (5,1,-3) - A = (-5,1,-3); unyawed (3,1,-5); unscaled (1.5,0.5,-2.5); minus B's offset
   // (1.5,0.5,-3.5); unpitched (x, z, -y) = (1.5,-3.5,-0.5).
   c.SetPosition({5, 1, -3});
-  ExpectNear(c.LocalPosition(), {1.5f, -3.5f, -0.5f});
-  ExpectNear(c.Position(), {5, 1, -3});
+  EXPECT_TRUE(VecNear(c.LocalPosition(), {1.5f, -3.5f, -0.5f}, kEps));
+  EXPECT_TRUE(VecNear(c.Position(), {5, 1, -3}, kEps));
 
   c.SetRotation(IdentityQuat());
-  ExpectSameRotation(c.Rotation(), IdentityQuat());
-  ExpectSameRotation(c.LocalRotation(), Inverse(AngleAxis(90, kUp) * AngleAxis(90, kRight)));
+  EXPECT_TRUE(SameRotation(c.Rotation(), IdentityQuat(), kEps));
+  EXPECT_TRUE(SameRotation(c.LocalRotation(), Inverse(AngleAxis(90, kUp) * AngleAxis(90, kRight)),
+                           kEps));
 }
 
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
@@ -91,24 +78,24 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
 
   d.SetParent(&a);
   EXPECT_EQ(d.Parent(), &a);
-  ExpectNear(d.Position(), {5, 1, -3});
-  ExpectSameRotation(d.Rotation(), turn);
-  ExpectNear(d.LossyScale(), {1, 1, 1});
-  ExpectNear(d.LocalScale(), {0.5f, 0.5f, 0.5f});
-  ExpectNear(d.LocalPosition(), {1.5f, 0.5f, -2.5f});
+  EXPECT_TRUE(VecNear(d.Position(), {5, 1, -3}, kEps));
+  EXPECT_TRUE(SameRotation(d.Rotation(), turn, kEps));
+  EXPECT_TRUE(VecNear(d.LossyScale(), {1, 1, 1}, kEps));
+  EXPECT_TRUE(VecNear(d.LocalScale(), {0.5f, 0.5f, 0.5f}, kEps));
+  EXPECT_TRUE(VecNear(d.LocalPosition(), {1.5f, 0.5f, -2.5f}, kEps));
 
   // Without keeping the world pose the local values stay and the world ones move with B.
   d.SetParent(&b, false);
-  ExpectNear(d.LocalPosition(), {1.5f, 0.5f, -2.5f});
-  ExpectNear(d.Position(), b.TransformPoint({1.5f, 0.5f, -2.5f}));
+  EXPECT_TRUE(VecNear(d.LocalPosition(), {1.5f, 0.5f, -2.5f}, kEps));
+  EXPECT_TRUE(VecNear(d.Position(), b.TransformPoint({1.5f, 0.5f, -2.5f}), kEps));
 
   // Back to a root: the world pose it had under B becomes its local one.
   const Vec3 underB = d.Position();
   const Quat rotUnderB = d.Rotation();
   d.SetParent(nullptr);
-  ExpectNear(d.LocalPosition(), underB);
-  ExpectSameRotation(d.LocalRotation(), rotUnderB);
-  ExpectNear(d.LocalScale(), {1, 1, 1});
+  EXPECT_TRUE(VecNear(d.LocalPosition(), underB, kEps));
+  EXPECT_TRUE(SameRotation(d.LocalRotation(), rotUnderB, kEps));
+  EXPECT_TRUE(VecNear(d.LocalScale(), {1, 1, 1}, kEps));
   EXPECT_EQ(a.ChildCount(), 1);
   EXPECT_EQ(b.ChildCount(), 1);
 }
@@ -130,12 +117,12 @@ TEST_F(TransformTest, FindWalksNamesBelowTheTransform) {
 TEST_F(TransformTest, InverseTransformUndoesTransform) {
   const Vec3 points[] = {{0, 0, 0}, {1, 2, 3}, {-4.5f, 0.25f, 7}};
   for (const Vec3& p : points) {
-    SCOPED_TRACE(Str(p));
-    ExpectNear(c.InverseTransformPoint(c.TransformPoint(p)), p);
-    ExpectNear(c.TransformPoint(c.InverseTransformPoint(p)), p);
-    ExpectNear(c.InverseTransformDirection(c.TransformDirection(p)), p);
+    SCOPED_TRACE(ToString(p));
+    EXPECT_TRUE(VecNear(c.InverseTransformPoint(c.TransformPoint(p)), p, kEps));
+    EXPECT_TRUE(VecNear(c.TransformPoint(c.InverseTransformPoint(p)), p, kEps));
+    EXPECT_TRUE(VecNear(c.InverseTransformDirection(c.TransformDirection(p)), p, kEps));
   }
-  ExpectNear(c.InverseTransformPoint({12, -2, 0}), {0, 0, 0});
+  EXPECT_TRUE(VecNear(c.InverseTransformPoint({12, -2, 0}), {0, 0, 0}, kEps));
 }
 
 TEST_F(TransformTest, ForwardAndRightOfAYawedObject) {
@@ -154,9 +141,9 @@ TEST_F(TransformTest, ForwardAndRightOfAYawedObject) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.yaw);
     t.SetEulerAngles({0, k.yaw, 0});
-    ExpectNear(t.Forward(), k.forward);
-    ExpectNear(t.Right(), k.right);
-    ExpectNear(t.Up(), kUp);
+    EXPECT_TRUE(VecNear(t.Forward(), k.forward, kEps));
+    EXPECT_TRUE(VecNear(t.Right(), k.right, kEps));
+    EXPECT_TRUE(VecNear(t.Up(), kUp, kEps));
   }
 }
 

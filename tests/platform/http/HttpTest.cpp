@@ -1,48 +1,29 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/http/Http.h"
 #include "platform/log/Log.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RefusedPort.h"
 
 namespace rb {
 namespace {
 
+using test::Answer;
+using test::kNotFoundPage;
 using test::LoopbackHttpServer;
-using test::LoopbackReply;
+using test::Redirect;
+using test::RefusedPort;
+using test::Silent;
 
 // A hang guard for the polling loops, not a performance limit: far above any expected wait.
 constexpr int kMaxPolls = 4000;
 constexpr auto kPollPause = std::chrono::milliseconds(5);
-
-const std::string kNotFoundPage = "<!DOCTYPE html><html><body>404 Not Found</body></html>";
-
-LoopbackReply Answer(int status, std::string body, bool announceLength = true) {
-  LoopbackReply reply;
-  reply.status = status;
-  reply.body = std::move(body);
-  reply.announceLength = announceLength;
-  return reply;
-}
-
-LoopbackReply Redirect(std::string location) {
-  LoopbackReply reply = Answer(302, "");
-  reply.headers.push_back("Location: " + std::move(location));
-  return reply;
-}
-
-LoopbackReply Silent() {
-  LoopbackReply reply;
-  reply.neverAnswer = true;
-  return reply;
-}
 
 class HttpTest : public ::testing::Test {
  protected:
@@ -143,18 +124,10 @@ TEST_F(HttpTest, RedirectsAreFollowedToHttpOnlyAndAtMostFiveTimes) {
 }
 
 TEST_F(HttpTest, RefusedConnectionIsANetworkError) {
-  // A socket bound but not listening keeps the port ours, so nothing else can answer on it.
-  const int unlistened = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(unlistened, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(getsockname(unlistened, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const RefusedPort refused;
+  ASSERT_NE(refused.Port(), 0);
 
-  const HttpResponse response =
-      Fetch("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
-  close(unlistened);
+  const HttpResponse response = Fetch(refused.Url());
   EXPECT_TRUE(response.networkError);
   EXPECT_NE(response.error, "");
   EXPECT_EQ(response.status, 0);

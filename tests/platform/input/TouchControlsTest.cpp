@@ -27,7 +27,11 @@ Seen Read(const TouchControls& c, const std::string& name) {
   return {c.GetButtonDown(name), c.GetButton(name), c.GetButtonUp(name)};
 }
 
-TEST(TouchControls, PressIsDownForExactlyOnePublishedFrame) {
+// Most tests drive a TouchControls of their own; the engine is there for the one that needs
+// a frame loop around it.
+class TouchControlsTest : public test::EngineTest {};
+
+TEST_F(TouchControlsTest, PressIsDownForExactlyOnePublishedFrame) {
   TouchControls c;
   c.Press("Jump");
   EXPECT_EQ(Read(c, "Jump"), (Seen{false, false, false})) << "not visible before Publish";
@@ -41,7 +45,7 @@ TEST(TouchControls, PressIsDownForExactlyOnePublishedFrame) {
   EXPECT_EQ(Read(c, "Jump"), (Seen{false, false, false}));
 }
 
-TEST(TouchControls, ButtonSequences) {
+TEST_F(TouchControlsTest, ButtonSequences) {
   struct Case {
     const char* name;
     std::vector<std::vector<std::string>> writesBeforeEachPublish;
@@ -80,7 +84,7 @@ TEST(TouchControls, ButtonSequences) {
   }
 }
 
-TEST(TouchControls, AxesAreClampedPublishedAndHeld) {
+TEST_F(TouchControlsTest, AxesAreClampedPublishedAndHeld) {
   const struct {
     float written, expected;
   } cases[] = {{0.25f, 0.25f}, {-0.5f, -0.5f}, {1.0f, 1.0f}, {3.0f, 1.0f},
@@ -96,7 +100,7 @@ TEST(TouchControls, AxesAreClampedPublishedAndHeld) {
   }
 }
 
-TEST(TouchControls, UnknownNamesReadAsIdleAndClearForgetsEverything) {
+TEST_F(TouchControlsTest, UnknownNamesReadAsIdleAndClearForgetsEverything) {
   TouchControls c;
   EXPECT_EQ(c.GetAxis("Nope"), 0.0f);
   EXPECT_EQ(Read(c, "Nope"), (Seen{false, false, false}));
@@ -121,9 +125,7 @@ class DownProbe : public Component {
   void Update() override { updateDowns += engine().input().GetButtonDown("Attack"); }
 };
 
-class TouchEngine : public test::EngineTest {};
-
-TEST_F(TouchEngine, PressBetweenFramesReachesUpdateOnceAndTheNextFixedUpdateOnce) {
+TEST_F(TouchControlsTest, PressBetweenFramesReachesUpdateOnceAndTheNextFixedUpdateOnce) {
   auto& probe = scene().CreateObject("Probe").AddComponent<DownProbe>();
   engine().Step(Time::kFixedStep);
   engine().input().Press("Attack");

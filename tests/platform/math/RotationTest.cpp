@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/MathMatchers.h"
+
 namespace rb {
 namespace {
 
@@ -15,21 +17,14 @@ const Vec3 kLeft{-1, 0, 0};
 const Vec3 kDown{0, -1, 0};
 const Vec3 kBack{0, 0, -1};
 
-std::string Str(Vec3 v) {
-  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-}
+using test::SameRotation;
+using test::ToString;
+using test::VecNear;
 
-void ExpectVecNear(Vec3 actual, Vec3 expected, float eps = kEps) {
-  EXPECT_NEAR(actual.x, expected.x, eps) << Str(actual) << " vs " << Str(expected);
-  EXPECT_NEAR(actual.y, expected.y, eps) << Str(actual) << " vs " << Str(expected);
-  EXPECT_NEAR(actual.z, expected.z, eps) << Str(actual) << " vs " << Str(expected);
-}
-
-// Same rotation regardless of quaternion sign.
+// Same rotation regardless of quaternion sign, and at most `degrees` apart by Angle.
 void ExpectSameRotation(Quat actual, Quat expected, float degrees = 1e-3f) {
   EXPECT_LE(Angle(actual, expected), degrees);
-  ExpectVecNear(actual * kForward, expected * kForward);
-  ExpectVecNear(actual * kUp, expected * kUp);
+  EXPECT_TRUE(SameRotation(actual, expected, kEps));
 }
 
 // ---- Convention and Euler order ----
@@ -41,7 +36,7 @@ struct RotateCase {
   Vec3 expected;
 };
 
-TEST(RotationConvention, RotatesBasisVectorsAsTheWorldConventionSays) {
+TEST(RotationTest, RotatesBasisVectorsAsTheWorldConventionSays) {
   const std::vector<RotateCase> cases = {
       {"yaw +90 turns forward to right", Euler(0, 90, 0), kForward, kRight},
       {"yaw -90 turns forward to left", Euler(0, -90, 0), kForward, kLeft},
@@ -60,13 +55,13 @@ TEST(RotationConvention, RotatesBasisVectorsAsTheWorldConventionSays) {
   };
   for (const RotateCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectVecNear(Rotate(c.rotation, c.input), c.expected);
+    EXPECT_TRUE(VecNear(Rotate(c.rotation, c.input), c.expected, kEps));
   }
 }
 
 // ---- EulerAngles ----
 
-TEST(EulerAngles, ReturnsAnglesInZeroTo360ThatRoundTrip) {
+TEST(RotationTest, ReturnsAnglesInZeroTo360ThatRoundTrip) {
   struct Case {
     Vec3 input;
     Vec3 expected;
@@ -81,31 +76,31 @@ TEST(EulerAngles, ReturnsAnglesInZeroTo360ThatRoundTrip) {
       {{370, -720, 725}, {10, 0, 5}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Str(c.input));
+    SCOPED_TRACE(ToString(c.input));
     const Vec3 e = EulerAngles(Euler(c.input));
     for (int axis = 0; axis < 3; ++axis) {
       EXPECT_GE(e[axis], 0.0f);
       EXPECT_LT(e[axis], 360.0f);
       // Compared modulo 360: float rounding may land an exact 0 just below 360.
-      EXPECT_NEAR(DeltaAngle(e[axis], c.expected[axis]), 0.0f, 2e-3f) << Str(e);
+      EXPECT_NEAR(DeltaAngle(e[axis], c.expected[axis]), 0.0f, 2e-3f) << ToString(e);
     }
   }
 }
 
-TEST(EulerAngles, AtThePolesPutsAllHeadingIntoYaw) {
+TEST(RotationTest, AtThePolesPutsAllHeadingIntoYaw) {
   // Looking straight down, roll z equals yaw -z; looking straight up, it equals yaw +z.
   const Vec3 down = EulerAngles(Euler(90, 30, 20));
-  ExpectVecNear(down, {90, 10, 0}, 2e-2f);
+  EXPECT_TRUE(VecNear(down, {90, 10, 0}, 2e-2f));
   EXPECT_EQ(down.z, 0.0f);
   ExpectSameRotation(Euler(down), Euler(90, 30, 20));
 
   const Vec3 up = EulerAngles(Euler(-90, 30, 20));
-  ExpectVecNear(up, {270, 50, 0}, 2e-2f);
+  EXPECT_TRUE(VecNear(up, {270, 50, 0}, 2e-2f));
   EXPECT_EQ(up.z, 0.0f);
   ExpectSameRotation(Euler(up), Euler(-90, 30, 20));
 }
 
-TEST(EulerAngles, RebuildsAnyRotationIncludingNearThePoles) {
+TEST(RotationTest, RebuildsAnyRotationIncludingNearThePoles) {
   std::mt19937 rng(1234);
   std::uniform_real_distribution<float> anyAngle(-720.0f, 720.0f);
   std::uniform_real_distribution<float> nearPole(-0.01f, 0.01f);
@@ -132,7 +127,7 @@ TEST(EulerAngles, RebuildsAnyRotationIncludingNearThePoles) {
 
 // ---- LookRotation ----
 
-TEST(LookRotation, MatchesHandComputedRotations) {
+TEST(RotationTest, MatchesHandComputedRotations) {
   struct Case {
     const char* name;
     Vec3 forward;
@@ -155,7 +150,7 @@ TEST(LookRotation, MatchesHandComputedRotations) {
   }
 }
 
-TEST(LookRotation, KeepsForwardAndTheClosestUpForAnyInput) {
+TEST(RotationTest, KeepsForwardAndTheClosestUpForAnyInput) {
   struct Case {
     Vec3 forward;
     Vec3 up;
@@ -168,10 +163,10 @@ TEST(LookRotation, KeepsForwardAndTheClosestUpForAnyInput) {
       {{1, 2, 3}, {0, 0, 0}},   // zero up
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Str(c.forward) + " up " + Str(c.up));
+    SCOPED_TRACE(ToString(c.forward) + " up " + ToString(c.up));
     const Quat q = LookRotation(c.forward, c.up);
     EXPECT_NEAR(glm::length(q), 1.0f, kEps);
-    ExpectVecNear(q * kForward, Normalized(c.forward));
+    EXPECT_TRUE(VecNear(q * kForward, Normalized(c.forward), kEps));
     const Vec3 side = glm::cross(c.up, c.forward);
     if (glm::length(side) > 1e-3f) {
       // Resulting up lies in the plane of forward and up, on the side of up.
@@ -183,7 +178,7 @@ TEST(LookRotation, KeepsForwardAndTheClosestUpForAnyInput) {
 
 // ---- Angle, RotateTowards, Slerp ----
 
-TEST(QuatAngle, MeasuresTheShortestAngleBetweenRotations) {
+TEST(RotationTest, MeasuresTheShortestAngleBetweenRotations) {
   EXPECT_NEAR(Angle(Euler(0, 30, 0), IdentityQuat()), 30.0f, kEps);
   EXPECT_NEAR(Angle(Euler(0, 200, 0), IdentityQuat()), 160.0f, kEps);
   EXPECT_NEAR(Angle(Euler(0, 180, 0), IdentityQuat()), 180.0f, kEps);
@@ -193,7 +188,7 @@ TEST(QuatAngle, MeasuresTheShortestAngleBetweenRotations) {
   EXPECT_NEAR(Angle(q * 3.0f, q), 0.0f, kEps);
 }
 
-TEST(RotateTowards, StepsWithoutOvershootAndReachesExactly) {
+TEST(RotationTest, StepsWithoutOvershootAndReachesExactly) {
   const Quat from = IdentityQuat();
   const Quat to = Euler(0, 90, 0);
   ExpectSameRotation(RotateTowards(from, to, 30), Euler(0, 30, 0));
@@ -208,7 +203,7 @@ TEST(RotateTowards, StepsWithoutOvershootAndReachesExactly) {
   EXPECT_NEAR(Angle(RotateTowards(from, to, -1000), to), 180.0f, 1e-3f);
 }
 
-TEST(RotateTowards, RepeatedStepsArriveInTheExpectedNumberOfFrames) {
+TEST(RotationTest, RepeatedStepsArriveInTheExpectedNumberOfFrames) {
   Quat current = Euler(10, 20, 30);
   const Quat target = Euler(-40, 170, 5);
   const float total = Angle(current, target);
@@ -222,7 +217,7 @@ TEST(RotateTowards, RepeatedStepsArriveInTheExpectedNumberOfFrames) {
   EXPECT_EQ(frames, static_cast<int>(std::ceil(total / 7.0f)));
 }
 
-TEST(Slerp, InterpolatesAlongTheShortestArc) {
+TEST(RotationTest, InterpolatesAlongTheShortestArc) {
   const Quat a = IdentityQuat();
   const Quat b = Euler(0, 90, 0);
   ExpectSameRotation(Slerp(a, b, 0.5f), Euler(0, 45, 0));
@@ -239,14 +234,14 @@ TEST(Slerp, InterpolatesAlongTheShortestArc) {
 
 // ---- Inverse, FromToRotation ----
 
-TEST(Inverse, UndoesTheRotation) {
+TEST(RotationTest, UndoesTheRotation) {
   const Quat q = Euler(10, 20, 30);
   ExpectSameRotation(q * Inverse(q), IdentityQuat());
   ExpectSameRotation(Inverse(Euler(0, 30, 0)), Euler(0, -30, 0));
   ExpectSameRotation(Inverse(q * 2.0f), Inverse(q));
 }
 
-TEST(FromToRotation, TurnsOneDirectionOntoAnother) {
+TEST(RotationTest, TurnsOneDirectionOntoAnother) {
   struct Case {
     const char* name;
     Vec3 from;
@@ -261,17 +256,17 @@ TEST(FromToRotation, TurnsOneDirectionOntoAnother) {
     SCOPED_TRACE(c.name);
     const Quat q = FromToRotation(c.from, c.to);
     EXPECT_NEAR(glm::length(q), 1.0f, kEps);
-    ExpectVecNear(q * Normalized(c.from), Normalized(c.to));
+    EXPECT_TRUE(VecNear(q * Normalized(c.from), Normalized(c.to), kEps));
   }
   ExpectSameRotation(FromToRotation(kForward, kRight), Euler(0, 90, 0));
   // A half turn of a horizontal direction is a pure yaw.
-  ExpectVecNear(FromToRotation(kForward, kBack) * kUp, kUp);
+  EXPECT_TRUE(VecNear(FromToRotation(kForward, kBack) * kUp, kUp, kEps));
   EXPECT_EQ(FromToRotation(Vec3(0), kRight), IdentityQuat());
 }
 
 // ---- Vectors ----
 
-TEST(VectorAngle, UnsignedAndSigned) {
+TEST(RotationTest, UnsignedAndSigned) {
   EXPECT_NEAR(Angle(kForward, kRight), 90.0f, kEps);
   EXPECT_NEAR(Angle(kForward, Vec3(0, 0, -7)), 180.0f, kEps);
   EXPECT_NEAR(Angle(kForward, Vec3(1, 0, 1)), 45.0f, kEps);
@@ -290,37 +285,38 @@ TEST(VectorAngle, UnsignedAndSigned) {
       {kForward, kLeft, kUp, -90},    {kForward, {1, 0, 1}, {0, 3, 0}, 45},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Str(c.from) + " -> " + Str(c.to));
+    SCOPED_TRACE(ToString(c.from) + " -> " + ToString(c.to));
     EXPECT_NEAR(SignedAngle(c.from, c.to, c.axis), c.expected, kEps);
     // A positive signed angle is the rotation that carries `from` onto `to`.
-    ExpectVecNear(AngleAxis(c.expected, c.axis) * Normalized(c.from), Normalized(c.to));
+    EXPECT_TRUE(
+        VecNear(AngleAxis(c.expected, c.axis) * Normalized(c.from), Normalized(c.to), kEps));
   }
 }
 
-TEST(VectorHelpers, ProjectMoveNormalizeLerp) {
-  ExpectVecNear(ProjectOnPlane({1, 2, 3}, {0, 2, 0}), {1, 0, 3});
-  ExpectVecNear(ProjectOnPlane({1, 2, 3}, Vec3(0)), {1, 2, 3});
+TEST(RotationTest, ProjectMoveNormalizeLerp) {
+  EXPECT_TRUE(VecNear(ProjectOnPlane({1, 2, 3}, {0, 2, 0}), {1, 0, 3}, kEps));
+  EXPECT_TRUE(VecNear(ProjectOnPlane({1, 2, 3}, Vec3(0)), {1, 2, 3}, kEps));
 
   EXPECT_EQ(MoveTowards({0, 0, 0}, {3, 4, 0}, 5), Vec3(3, 4, 0));
   EXPECT_EQ(MoveTowards({0, 0, 0}, {3, 4, 0}, 6), Vec3(3, 4, 0));
-  ExpectVecNear(MoveTowards({0, 0, 0}, {3, 4, 0}, 1), {0.6f, 0.8f, 0});
-  ExpectVecNear(MoveTowards({0, 0, 0}, {3, 4, 0}, -1), {-0.6f, -0.8f, 0});
+  EXPECT_TRUE(VecNear(MoveTowards({0, 0, 0}, {3, 4, 0}, 1), {0.6f, 0.8f, 0}, kEps));
+  EXPECT_TRUE(VecNear(MoveTowards({0, 0, 0}, {3, 4, 0}, -1), {-0.6f, -0.8f, 0}, kEps));
   EXPECT_EQ(MoveTowards({1, 1, 1}, {1, 1, 1}, -1), Vec3(1, 1, 1));
 
   EXPECT_FLOAT_EQ(Distance({1, 1, 1}, {4, 5, 1}), 5.0f);
   EXPECT_FLOAT_EQ(Magnitude({3, 4, 0}), 5.0f);
   EXPECT_EQ(Normalized(Vec3(0)), Vec3(0));
-  ExpectVecNear(Normalized({3, 4, 0}), {0.6f, 0.8f, 0}, 1e-6f);
-  ExpectVecNear(Normalized({1e-30f, 0, 1e-30f}), {0.70710678f, 0, 0.70710678f}, 1e-6f);
+  EXPECT_TRUE(VecNear(Normalized({3, 4, 0}), {0.6f, 0.8f, 0}, 1e-6f));
+  EXPECT_TRUE(VecNear(Normalized({1e-30f, 0, 1e-30f}), {0.70710678f, 0, 0.70710678f}, 1e-6f));
 
-  ExpectVecNear(Lerp({0, 0, 0}, {10, 20, 30}, 0.5f), {5, 10, 15});
+  EXPECT_TRUE(VecNear(Lerp({0, 0, 0}, {10, 20, 30}, 0.5f), {5, 10, 15}, kEps));
   EXPECT_EQ(Lerp({0, 0, 0}, {10, 20, 30}, 2.0f), Vec3(10, 20, 30));
   EXPECT_EQ(Lerp({1, 2, 3}, {10, 20, 30}, -1.0f), Vec3(1, 2, 3));
 }
 
 // ---- Scalars ----
 
-TEST(ScalarHelpers, ClampInverseLerpRepeat) {
+TEST(RotationTest, ClampInverseLerpRepeat) {
   EXPECT_EQ(Clamp01(-0.5f), 0.0f);
   EXPECT_EQ(Clamp01(0.25f), 0.25f);
   EXPECT_EQ(Clamp01(3.0f), 1.0f);
@@ -338,7 +334,7 @@ TEST(ScalarHelpers, ClampInverseLerpRepeat) {
   EXPECT_EQ(Repeat(5, 0), 0.0f);
 }
 
-TEST(ScalarHelpers, AnglesGoTheShortWayRound) {
+TEST(RotationTest, AnglesGoTheShortWayRound) {
   struct Case {
     float current, target, delta;
   };
@@ -362,7 +358,7 @@ TEST(ScalarHelpers, AnglesGoTheShortWayRound) {
   EXPECT_FLOAT_EQ(LerpAngle(0, 90, 2.0f), 90.0f);
 }
 
-TEST(SmoothDamp, FollowsACriticallyDampedCurveWithoutOvershoot) {
+TEST(RotationTest, FollowsACriticallyDampedCurveWithoutOvershoot) {
   const float smoothTime = 0.3f;
   const float dt = 1.0f / 60.0f;
   float value = 0;
@@ -381,7 +377,7 @@ TEST(SmoothDamp, FollowsACriticallyDampedCurveWithoutOvershoot) {
   EXPECT_NEAR(value, 10.0f, 1e-3f);
 }
 
-TEST(SmoothDamp, CapsSpeedSnapsInsteadOfOvershootingAndIgnoresZeroTime) {
+TEST(RotationTest, CapsSpeedSnapsInsteadOfOvershootingAndIgnoresZeroTime) {
   float value = 0;
   float velocity = 0;
   for (int frame = 0; frame < 60; ++frame) {

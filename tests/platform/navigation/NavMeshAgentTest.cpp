@@ -8,7 +8,7 @@
 namespace rb::test {
 namespace {
 
-using NavigationAgentTest = NavigationTest;
+using NavMeshAgentTest = NavigationFixture;
 
 float PathLength(const std::vector<Vec3>& corners) {
   float length = 0;
@@ -17,7 +17,7 @@ float PathLength(const std::vector<Vec3>& corners) {
   return length;
 }
 
-TEST_F(NavigationAgentTest, WalksAroundAWallAtItsSpeedAndStopsOnTheDestination) {
+TEST_F(NavMeshAgentTest, WalksAroundAWallAtItsSpeedAndStopsOnTheDestination) {
   Ground();
   Wall();
   NavMeshAgent& agent = Agent({-5, 0, 0});
@@ -55,7 +55,7 @@ TEST_F(NavigationAgentTest, WalksAroundAWallAtItsSpeedAndStopsOnTheDestination) 
   EXPECT_EQ(PositionOf(agent), stopped);
 }
 
-TEST_F(NavigationAgentTest, RemainingDistanceFollowsThePath) {
+TEST_F(NavMeshAgentTest, RemainingDistanceFollowsThePath) {
   Ground();
   Wall();
   NavMeshAgent& agent = Agent({-5, 0, 0});
@@ -78,7 +78,7 @@ TEST_F(NavigationAgentTest, RemainingDistanceFollowsThePath) {
   EXPECT_EQ(agent.velocity(), Vec3(0));  // braked to a halt
 }
 
-TEST_F(NavigationAgentTest, StopsAtItsStoppingDistanceWithOrWithoutBraking) {
+TEST_F(NavMeshAgentTest, StopsAtItsStoppingDistanceWithOrWithoutBraking) {
   struct Case {
     float stop;
     bool braking;
@@ -115,7 +115,7 @@ TEST_F(NavigationAgentTest, StopsAtItsStoppingDistanceWithOrWithoutBraking) {
   }
 }
 
-TEST_F(NavigationAgentTest, UnreachableDestinationsAreNeverReached) {
+TEST_F(NavMeshAgentTest, UnreachableDestinationsAreNeverReached) {
   // Enemy patrols count a waypoint as reached once within 0.2 m of it; none of these may ever
   // be, and the agent must come to rest short of it.
   struct Case {
@@ -153,7 +153,7 @@ TEST_F(NavigationAgentTest, UnreachableDestinationsAreNeverReached) {
   }
 }
 
-TEST_F(NavigationAgentTest, AnAgentSwitchedOffIgnoresDestinationsAndStaysPut) {
+TEST_F(NavMeshAgentTest, AnAgentSwitchedOffIgnoresDestinationsAndStaysPut) {
   Ground();
   NavMeshAgent& agent = Agent({-5, 0, 0});
   Build();
@@ -181,7 +181,7 @@ TEST_F(NavigationAgentTest, AnAgentSwitchedOffIgnoresDestinationsAndStaysPut) {
   EXPECT_EQ(agent.destination(), Vec3(5, agent.destination().y, 0));
 }
 
-TEST_F(NavigationAgentTest, TheObjectTurnsTowardItsMotionAboutYAtTheAngularSpeed) {
+TEST_F(NavMeshAgentTest, TheObjectTurnsTowardItsMotionAboutYAtTheAngularSpeed) {
   Ground();
   NavMeshAgent& agent = Agent({0, 0, -5});  // facing +Z
   agent.SetAngularSpeed(90);
@@ -198,7 +198,7 @@ TEST_F(NavigationAgentTest, TheObjectTurnsTowardItsMotionAboutYAtTheAngularSpeed
   EXPECT_NEAR(agent.transform().Up().y, 1, 1e-5);
 }
 
-TEST_F(NavigationAgentTest, TwoRunsGiveIdenticalPositions) {
+TEST_F(NavMeshAgentTest, TwoRunsGiveIdenticalPositions) {
   auto run = [this] {
     Reset();
     Ground();
@@ -220,7 +220,7 @@ TEST_F(NavigationAgentTest, TwoRunsGiveIdenticalPositions) {
   EXPECT_GT(first.back().x, 0);  // they did get across
 }
 
-TEST_F(NavigationAgentTest, NothingMovesWhilePaused) {
+TEST_F(NavMeshAgentTest, NothingMovesWhilePaused) {
   Ground();
   NavMeshAgent& agent = Agent({-5, 0, 0});
   Build();
@@ -238,7 +238,7 @@ TEST_F(NavigationAgentTest, NothingMovesWhilePaused) {
   EXPECT_GT(PositionOf(agent).x, held.x + 1);
 }
 
-TEST_F(NavigationAgentTest, AgentsJoinWhenTheMeshIsBuiltAndKeepDestinationsAcrossRebuilds) {
+TEST_F(NavMeshAgentTest, AgentsJoinWhenTheMeshIsBuiltAndKeepDestinationsAcrossRebuilds) {
   Ground();
   NavMeshAgent& agent = Agent({-5, 0.5f, 0});
   NavMeshAgent& far = Agent({100, 0, 0}, "Far");
@@ -273,7 +273,7 @@ TEST_F(NavigationAgentTest, AgentsJoinWhenTheMeshIsBuiltAndKeepDestinationsAcros
   EXPECT_EQ(logLines().Count("NavMeshAgent on 'Far' is too far from the navigation mesh"), 1);
 }
 
-TEST_F(NavigationAgentTest, WarpAndMovesByCodeTeleport) {
+TEST_F(NavMeshAgentTest, WarpAndMovesByCodeTeleport) {
   Ground();
   NavMeshAgent& agent = Agent({-5, 0, 0});
   Build();
@@ -296,7 +296,7 @@ TEST_F(NavigationAgentTest, WarpAndMovesByCodeTeleport) {
   EXPECT_LT(Across(PositionOf(agent), {-5, 0, -6}), 0.1f);
 }
 
-TEST_F(NavigationAgentTest, TheCrowdGrowsPastItsInitialCapacity) {
+TEST_F(NavMeshAgentTest, TheCrowdGrowsPastItsInitialCapacity) {
   Ground(60);
   const int count = Navigation::kInitialCrowdCapacity + 76;
   std::vector<NavMeshAgent*> agents;

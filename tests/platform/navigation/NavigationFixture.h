@@ -16,11 +16,11 @@ namespace rb::test {
 
 /// Builds levels in code (a ground box and obstacle boxes), their navmesh, and agents, and
 /// steps the engine frame by frame (1/60 s) for the navigation tests.
-class NavigationTest : public EngineTest {
+class NavigationFixture : public EngineTest {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
-  ~NavigationTest() override { ShutDown(); }
+  ~NavigationFixture() override { ShutDown(); }
 
   Navigation& nav() { return engine().navigation(); }
 

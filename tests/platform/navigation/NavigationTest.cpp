@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/math/Rotation.h"
 #include "platform/navigation/NavigationFixture.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -12,9 +10,9 @@
 namespace rb::test {
 namespace {
 
-using NavigationMeshTest = NavigationTest;
+using NavigationTest = NavigationFixture;
 
-TEST_F(NavigationMeshTest, OnlyStaticSolidCollidersShapeTheMesh) {
+TEST_F(NavigationTest, OnlyStaticSolidCollidersShapeTheMesh) {
   // A tall crate on the floor at the origin; each case makes it something that moves or
   // passes through, which must leave the floor under it walkable.
   struct Case {
@@ -50,7 +48,7 @@ TEST_F(NavigationMeshTest, OnlyStaticSolidCollidersShapeTheMesh) {
   }
 }
 
-TEST_F(NavigationMeshTest, FloorsComeOutAtTheirHeightAndBuriedFloorsAreDropped) {
+TEST_F(NavigationTest, FloorsComeOutAtTheirHeightAndBuriedFloorsAreDropped) {
   Ground();
   Box("Platform", {5, 0.5f, 5}, {4, 1, 4});  // walkable top at y = 1, reached by no ramp
   Box("Crate", {-5, 1.5f, -5}, {3, 3, 3});   // tall enough to stand inside
@@ -68,7 +66,7 @@ TEST_F(NavigationMeshTest, FloorsComeOutAtTheirHeightAndBuriedFloorsAreDropped) 
   EXPECT_FALSE(nav().SamplePosition({0, 5, 0}, 1, p));  // nothing within reach
 }
 
-TEST_F(NavigationMeshTest, RoundAndTurnedCollidersBlockTheirFootprint) {
+TEST_F(NavigationTest, RoundAndTurnedCollidersBlockTheirFootprint) {
   Ground(30);
   GameObject& ball = scene().CreateObject("Ball");
   ball.transform().SetPosition({-6, 1, 0});
@@ -94,7 +92,7 @@ TEST_F(NavigationMeshTest, RoundAndTurnedCollidersBlockTheirFootprint) {
   }
 }
 
-TEST_F(NavigationMeshTest, PathsGoAroundWallsAndStopShortOfUnreachablePoints) {
+TEST_F(NavigationTest, PathsGoAroundWallsAndStopShortOfUnreachablePoints) {
   Ground();
   Wall();
   Box("Island", {30, -0.5f, 0}, {6, 1, 6});  // a floor of its own, no way across
@@ -124,11 +122,9 @@ TEST_F(NavigationMeshTest, PathsGoAroundWallsAndStopShortOfUnreachablePoints) {
   EXPECT_FALSE(nav().Raycast({-5, 0, 6}, {5, 0, 6}, hit));
 }
 
-TEST_F(NavigationMeshTest, SceneFileSettingsAndAgentsBuildOnLoad) {
+TEST_F(NavigationTest, SceneFileSettingsAndAgentsBuildOnLoad) {
   // The agent radius of the scene sets the clearance kept from walls.
-  auto root = tempDir() / "assets";
-  std::filesystem::create_directories(root / "scenes");
-  std::ofstream(root / "scenes" / "Yard.json") << R"({
+  ResetWithAssets({{"scenes/Yard.json", R"({
     "settings": {"agentRadius": 1.0},
     "objects": [
       {"name": "Ground", "position": [0, -0.5, 0],
@@ -138,10 +134,7 @@ TEST_F(NavigationMeshTest, SceneFileSettingsAndAgentsBuildOnLoad) {
       {"name": "Guard", "position": [-5, 0.3, 0],
        "components": [{"type": "NavMeshAgent", "speed": 2, "stoppingDistance": 0.5,
                        "autoBraking": false}]}
-    ]})";
-  EngineOptions options;
-  options.assetsDir = root;
-  Reset(options);
+    ]})"}});
   ASSERT_TRUE(engine().LoadSceneNow("Yard"));
   ASSERT_TRUE(nav().HasNavMesh());
   EXPECT_GT(nav().LastBuildMilliseconds(), 0);
@@ -159,7 +152,7 @@ TEST_F(NavigationMeshTest, SceneFileSettingsAndAgentsBuildOnLoad) {
   EXPECT_EQ(nav().AgentCount(), 1u);
 }
 
-TEST_F(NavigationMeshTest, LoadingALevelPlacesItsAgentsOnItsOwnMesh) {
+TEST_F(NavigationTest, LoadingALevelPlacesItsAgentsOnItsOwnMesh) {
   // The agents of a level wake before its mesh is built; the previous level's floor, right
   // under this one's spawn point, must not capture them in between.
   auto floor = [](Scene& s, float top) {
@@ -182,7 +175,7 @@ TEST_F(NavigationMeshTest, LoadingALevelPlacesItsAgentsOnItsOwnMesh) {
   EXPECT_NEAR(guard->transform().Position().y, 2.5f, 0.01f);
 }
 
-TEST_F(NavigationMeshTest, LevelsWithNothingToWalkOnComplainOnlyWhenAgentsWait) {
+TEST_F(NavigationTest, LevelsWithNothingToWalkOnComplainOnlyWhenAgentsWait) {
   EXPECT_FALSE(nav().Rebuild(scene()));  // no colliders at all
   EXPECT_FALSE(nav().HasNavMesh());
   Vec3 p;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
+#include "platform/engine/StandardEngine.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/scene/Assets.h"
@@ -162,9 +161,7 @@ TEST_F(PhysicsBodyTest, CompoundBodyRestsOnAllItsColliders) {
 }
 
 TEST_F(PhysicsBodyTest, SceneFilesSetEveryField) {
-  const auto root = tempDir() / "assets";
-  std::filesystem::create_directories(root / "scenes");
-  std::ofstream(root / "scenes" / "Yard.json") << R"({"objects": [
+  ResetWithAssets({{"scenes/Yard.json", R"({"objects": [
     {"name": "Ground", "position": [0, -0.5, 0],
      "components": [{"type": "BoxCollider", "size": [20, 1, 20], "friction": 0.3}]},
     {"name": "Player", "position": [0, 2, 0], "components": [
@@ -172,10 +169,7 @@ TEST_F(PhysicsBodyTest, SceneFilesSetEveryField) {
        "angularDrag": 1, "freezeRotationX": true, "freezeRotationY": true, "freezeRotationZ": true},
       {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8,
        "friction": 0, "bounciness": 0.1},
-      {"type": "SphereCollider", "isTrigger": true, "radius": 2}]}]})";
-  EngineOptions options;
-  options.assetsDir = root;
-  Reset(options);
+      {"type": "SphereCollider", "isTrigger": true, "radius": 2}]}]})"}});
   ASSERT_TRUE(engine().LoadSceneNow("Yard"));
   GameObject& player = *scene().FindByPath("Player");
   const Rigidbody& body = *player.GetComponent<Rigidbody>();
@@ -198,7 +192,7 @@ TEST_F(PhysicsBodyTest, SceneFilesSetEveryField) {
 
 // Stacks, rolls and shoves: a scene busy enough to expose any order dependence.
 std::vector<Vec3> RunPile() {
-  Engine engine;
+  StandardEngine engine;
   Scene& s = engine.scene();
   GameObject& ground = s.CreateObject("Ground");
   ground.transform().SetPosition({0, -0.5f, 0});

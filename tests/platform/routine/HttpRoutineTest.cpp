@@ -12,10 +12,11 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/http/Http.h"
-#include "platform/routine/HttpAwait.h"
+#include "platform/http/HttpAwait.h"
 #include "platform/routine/Routines.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RefusedPort.h"
 
 namespace rb::test {
 namespace {
@@ -23,15 +24,6 @@ namespace {
 // Hang guards for the frame loops, not performance limits: far above any expected wait.
 constexpr int kMaxFrames = 4000;
 constexpr auto kFramePause = std::chrono::milliseconds(5);
-
-const std::string kNotFoundPage = "<!DOCTYPE html><html><body>404 Not Found</body></html>";
-
-LoopbackReply Canned(int status, std::string body) {
-  LoopbackReply reply;
-  reply.status = status;
-  reply.body = std::move(body);
-  return reply;
-}
 
 // Fetches one URL from a routine, the way game code asks a web switch.
 class Fetcher : public Component {
@@ -133,17 +125,9 @@ class HttpRoutineTest : public EngineTest {
 
 TEST_F(HttpRoutineTest, RoutineGetsTheAnswerOrTheNetworkError) {
   LoopbackHttpServer server(
-      {{"/switch", Canned(200, "off")}, {"/missing", Canned(404, kNotFoundPage)}});
-  // A socket bound but not listening keeps the port ours: connecting to it is refused.
-  const int unlistened = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(unlistened, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(getsockname(unlistened, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const std::string refusedUrl =
-      "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+      {{"/switch", Answer(200, "off")}, {"/missing", Answer(404, kNotFoundPage)}});
+  const RefusedPort refused;
+  ASSERT_NE(refused.Port(), 0);
 
   struct Case {
     std::string url;
@@ -153,7 +137,7 @@ TEST_F(HttpRoutineTest, RoutineGetsTheAnswerOrTheNetworkError) {
   };
   const Case cases[] = {{server.Url("/switch"), false, 200, "off"},
                         {server.Url("/missing"), false, 404, kNotFoundPage},
-                        {refusedUrl, true, 0, ""}};
+                        {refused.Url(), true, 0, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     Fetcher& f = StartFetch(c.url);
@@ -167,7 +151,6 @@ TEST_F(HttpRoutineTest, RoutineGetsTheAnswerOrTheNetworkError) {
     EXPECT_EQ(engine().http().ActiveCount(), 0u);
     scene().Destroy(&f.gameObject());
   }
-  close(unlistened);
   Frames(1);
   EXPECT_EQ(engine().routines().Count(), 0u);
 }
@@ -199,9 +182,7 @@ TEST_F(HttpRoutineTest, FramesGoOnWhileTheAnswerIsPendingAndItArrivesSoonAfterIt
 }
 
 TEST_F(HttpRoutineTest, DestroyingTheComponentAbandonsThePendingRequest) {
-  LoopbackReply silent;
-  silent.neverAnswer = true;
-  LoopbackHttpServer server({{"/silent", silent}});
+  LoopbackHttpServer server({{"/silent", Silent()}});
   Fetcher& f = StartFetch(server.Url("/silent"));
   FramesUntil([&] { return server.Accepted() >= 1; });
   ASSERT_GE(server.Accepted(), 1);

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <map>
+#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/scene/Assets.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/scene/Prefab.h"
 #include "support/EngineFixture.h"
 
@@ -55,6 +56,7 @@ class Sample : public Component {
     f.Bindings("onPoke", onPoke);
     f.Handler("Poke", &Sample::Poke);
   }
+  std::string CheckData() const override { return count < 0 ? "count must not be negative" : ""; }
   void Awake() override { awakeSawTarget = target ? 1 : 0; }
   void Poke() { poked++; }
   void FirePoke() {
@@ -66,17 +68,9 @@ class SceneFileTest : public EngineTest {
  protected:
   SceneFileTest() { engine().components().Register<Sample>("Sample"); }
 
-  // Writes a scene file into a private assets folder and points a new engine at it.
+  // A new engine over these asset files, with Sample registered again.
   void UseAssets(const std::map<std::string, std::string>& files) {
-    auto root = tempDir() / "assets";
-    for (const auto& [name, text] : files) {
-      auto path = root / name;
-      std::filesystem::create_directories(path.parent_path());
-      std::ofstream(path) << text;
-    }
-    EngineOptions o;
-    o.assetsDir = root;
-    Reset(o);
+    ResetWithAssets(files);
     engine().components().Register<Sample>("Sample");
   }
 };
@@ -172,6 +166,14 @@ TEST_F(SceneFileTest, BrokenFilesGiveOneLineNamingFilePositionAndProblem) {
       {"template outside its folder", R"({"objects": [{"prefab": "../scenes/Bad"}]})", "not a template name"},
       {"object without name", R"({"objects": [{"tag": "X"}]})", "needs a \"name\""},
       {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "unknown key \"colour\""},
+      {"misspelt setting", R"({"settings": {"agentRaduis": 0.4}})",
+       "at /settings/agentRaduis: unknown scene setting \"agentRaduis\" (known: agentHeight, agentRadius"},
+      {"setting of the wrong type", R"({"settings": {"agentRadius": "wide"}})",
+       "at /settings/agentRadius: scene setting \"agentRadius\" must be a number, not string"},
+      {"setting out of range", R"({"settings": {"agentHeight": -1}})",
+       "at /settings/agentHeight: scene setting \"agentHeight\" must be within"},
+      {"data a component rejects", R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": -1}]}]})",
+       "at /objects/0/components/0: count must not be negative"},
   };
   for (const BadCase& c : cases) {
     UseAssets({{"scenes/Bad.json", c.scene}});
@@ -182,6 +184,46 @@ TEST_F(SceneFileTest, BrokenFilesGiveOneLineNamingFilePositionAndProblem) {
     EXPECT_EQ(logLines().Lines()[0].level, LogLevel::Error);
     logLines().Clear();
   }
+}
+
+// An asset kind a module adds: fields of its type resolve through the module's resolver only.
+class Swatch : public Asset {
+ public:
+  std::string name;
+};
+class Painter : public Component {
+ public:
+  Swatch* swatch = nullptr;
+  std::vector<Swatch*> spares;
+  void Describe(Fields& f) override {
+    f.Ref("swatch", swatch);
+    f.RefList("spares", spares);
+  }
+};
+
+TEST_F(SceneFileTest, AssetKindsResolveThroughTheirRegisteredResolver) {
+  std::map<std::string, Swatch, std::less<>> library;
+  library["Red"].name = "Red";
+  library["Blue"].name = "Blue";
+  UseAssets({{"scenes/Paint.json", R"({"objects": [{"name": "P", "components": [
+      {"type": "Painter", "swatch": "Red", "spares": ["Blue", "Red"]}]}]})"},
+             {"scenes/Missing.json", R"({"objects": [{"name": "P", "components": [
+      {"type": "Painter", "swatch": "Green"}]}]})"}});
+  engine().components().Register<Painter>("Painter");
+  engine().assets().RegisterKind<Swatch>([&](std::string_view name, std::string& error) -> Swatch* {
+    auto it = library.find(name);
+    if (it != library.end()) return &it->second;
+    error = "no swatch \"" + std::string(name) + "\"";
+    return nullptr;
+  });
+  ASSERT_TRUE(engine().LoadSceneNow("Paint")) << logLines().Lines().back().text;
+  auto* p = scene().FindByPath("P")->GetComponent<Painter>();
+  EXPECT_EQ(p->swatch, &library["Red"]);
+  ASSERT_EQ(p->spares.size(), 2u);
+  EXPECT_EQ(p->spares[0]->name, "Blue");
+
+  EXPECT_FALSE(engine().LoadSceneNow("Missing"));
+  EXPECT_TRUE(logLines().Contains("at /objects/0/components/0/swatch: field \"swatch\": no swatch \"Green\""));
 }
 
 TEST_F(SceneFileTest, SelfIncludingTemplateIsCaught) {

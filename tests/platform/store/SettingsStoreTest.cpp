@@ -5,10 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <regex>
@@ -17,20 +16,14 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
+#include "support/LogChecks.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace rb {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 unsigned Mode(const fs::path& file) {
   struct stat info {};
@@ -87,25 +80,16 @@ class Peer {
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "rb-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
+    ASSERT_FALSE(m_temp.path().empty());
+    m_dir = m_temp.path();
     m_file = m_dir / "settings.db";
     m_log.AddSink(&m_capture);
   }
-  void TearDown() override {
-    m_log.RemoveSink(&m_capture);
-    std::error_code ec;
-    fs::remove_all(m_dir, ec);
-  }
+  void TearDown() override { m_log.RemoveSink(&m_capture); }
 
   std::unique_ptr<SettingsStore> Open() { return SettingsStore::Open(m_file, m_log); }
 
-  int ErrorCount() const {
-    int count = 0;
-    for (const auto& line : m_capture.Lines()) count += line.level == LogLevel::Error;
-    return count;
-  }
+  int ErrorCount() const { return test::ErrorCount(m_capture); }
 
   // Moved-aside databases (not their -wal and -shm companions).
   std::vector<fs::path> AsideFiles() const {
@@ -117,6 +101,7 @@ class SettingsStoreTest : public ::testing::Test {
     return found;
   }
 
+  test::TempDir m_temp;
   fs::path m_dir;
   fs::path m_file;
   Log m_log;
@@ -294,8 +279,8 @@ TEST_F(SettingsStoreTest, InvalidFileIsMovedAsideAndReplacedByAFreshStore) {
        [](const fs::path& file, Log&) {
          std::string junk;
          for (int i = 0; i < 5000; ++i) junk += static_cast<char>((i * 7919) % 251);
-         WriteBytes(file, junk);
-         WriteBytes(file.string() + "-wal", "stale journal that must not be replayed");
+         test::WriteFile(file, junk);
+         test::WriteFile(file.string() + "-wal", "stale journal that must not be replayed");
        }},
       {"truncated to half",
        [](const fs::path& file, Log& log) {
@@ -329,9 +314,9 @@ TEST_F(SettingsStoreTest, InvalidFileIsMovedAsideAndReplacedByAFreshStore) {
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
     c.make(m_file, m_log);
-    const std::string original = ReadBytes(m_file);
+    const std::string original = test::ReadFile(m_file);
     const bool hadWal = fs::exists(m_file.string() + "-wal");
-    const std::string originalWal = hadWal ? ReadBytes(m_file.string() + "-wal") : "";
+    const std::string originalWal = hadWal ? test::ReadFile(m_file.string() + "-wal") : "";
     m_capture.Clear();
 
     auto store = Open();
@@ -340,9 +325,9 @@ TEST_F(SettingsStoreTest, InvalidFileIsMovedAsideAndReplacedByAFreshStore) {
     const std::vector<fs::path> aside = AsideFiles();
     ASSERT_EQ(aside.size(), 1u);
     const fs::path moved = aside.front();
-    EXPECT_TRUE(ReadBytes(moved) == original) << "the moved file must keep its bytes";
+    EXPECT_TRUE(test::ReadFile(moved) == original) << "the moved file must keep its bytes";
     if (hadWal) {
-      EXPECT_TRUE(ReadBytes(moved.string() + "-wal") == originalWal);
+      EXPECT_TRUE(test::ReadFile(moved.string() + "-wal") == originalWal);
     }
     const std::string& line = m_capture.Lines().back().text;
     EXPECT_NE(line.find(m_file.string()), std::string::npos) << line;
@@ -359,7 +344,7 @@ TEST_F(SettingsStoreTest, InvalidFileIsMovedAsideAndReplacedByAFreshStore) {
 }
 
 TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemory) {
-  WriteBytes(m_dir / "blocker", "a file where a folder should be");
+  test::WriteFile(m_dir / "blocker", "a file where a folder should be");
   m_file = m_dir / "blocker" / "settings.db";
 
   auto store = Open();

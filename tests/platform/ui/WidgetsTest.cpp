@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Fields.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -39,9 +37,9 @@ class Recorder : public Component {
 
 using Calls = std::vector<std::string>;
 
-class UiWidgets : public test::EngineTest {
+class WidgetsTest : public test::EngineTest {
  protected:
-  UiWidgets() { engine().components().Register<Recorder>("Recorder"); }
+  WidgetsTest() { engine().components().Register<Recorder>("Recorder"); }
 
   Recorder& MakeRecorder() { return scene().CreateObject("Log").AddComponent<Recorder>(); }
   static Binding Bind(Recorder& r, const char* handler) {
@@ -57,10 +55,8 @@ class UiWidgets : public test::EngineTest {
   }
 };
 
-TEST_F(UiWidgets, SceneFileValuesAreKeptInRangeWithoutFiringAndBindingsFireInOrder) {
-  const auto root = tempDir() / "assets";
-  std::filesystem::create_directories(root / "scenes");
-  std::ofstream(root / "scenes" / "Menu.json") << R"({"objects": [
+TEST_F(WidgetsTest, SceneFileValuesAreKeptInRangeWithoutFiringAndBindingsFireInOrder) {
+  ResetWithAssets({{"scenes/Menu.json", R"({"objects": [
     {"name": "Log", "components": [{"type": "Recorder"}]},
     {"name": "Hud", "components": [{"type": "Canvas", "renderMode": "world", "sortingOrder": 2},
                                    {"type": "RectTransform", "sizeDelta": [300, 40], "pivot": [0, 1]}],
@@ -76,10 +72,7 @@ TEST_F(UiWidgets, SceneFileValuesAreKeptInRangeWithoutFiringAndBindingsFireInOrd
       {"name": "Go", "components": [{"type": "Button", "onClick": [
         {"target": "Log", "component": "Recorder", "handler": "B"},
         {"target": "Log", "component": "Recorder", "handler": "A"},
-        {"target": "Log", "component": "Recorder", "handler": "C"}]}]}]}]})";
-  EngineOptions options;
-  options.assetsDir = root;
-  Reset(options);
+        {"target": "Log", "component": "Recorder", "handler": "C"}]}]}]}]})"}});
   engine().components().Register<Recorder>("Recorder");
   ASSERT_TRUE(engine().LoadSceneNow("Menu")) << logLines().Lines().back().text;
 
@@ -97,7 +90,7 @@ TEST_F(UiWidgets, SceneFileValuesAreKeptInRangeWithoutFiringAndBindingsFireInOrd
   EXPECT_EQ(log->calls, (Calls{"B", "A", "C"}));
 }
 
-TEST_F(UiWidgets, SliderValueStaysInRangeAndFiresOnlyOnChange) {
+TEST_F(WidgetsTest, SliderValueStaysInRangeAndFiresOnlyOnChange) {
   struct Case {
     const char* what;
     float start;
@@ -131,7 +124,7 @@ TEST_F(UiWidgets, SliderValueStaysInRangeAndFiresOnlyOnChange) {
   }
 }
 
-TEST_F(UiWidgets, FillAmountIsKeptWithinZeroAndOne) {
+TEST_F(WidgetsTest, FillAmountIsKeptWithinZeroAndOne) {
   const struct {
     float set, expected;
   } cases[] = {{0.3f, 0.3f}, {0, 0}, {1, 1}, {1.5f, 1}, {-0.5f, 0}, {NAN, 0}};
@@ -142,7 +135,7 @@ TEST_F(UiWidgets, FillAmountIsKeptWithinZeroAndOne) {
   }
 }
 
-TEST_F(UiWidgets, ClickFiresNothingUnlessPressableActiveAndEnabled) {
+TEST_F(WidgetsTest, ClickFiresNothingUnlessPressableActiveAndEnabled) {
   struct Case {
     const char* what;
     std::function<void(Button&)> spoil;
@@ -164,7 +157,7 @@ TEST_F(UiWidgets, ClickFiresNothingUnlessPressableActiveAndEnabled) {
   }
 }
 
-TEST_F(UiWidgets, ClickSkipsDestroyedReceiversAndSurvivesHandlersThatRewireIt) {
+TEST_F(WidgetsTest, ClickSkipsDestroyedReceiversAndSurvivesHandlersThatRewireIt) {
   Recorder& log = MakeRecorder();
   Recorder& gone = scene().CreateObject("Gone").AddComponent<Recorder>();
   auto& b = Make<Button>();
@@ -179,7 +172,7 @@ TEST_F(UiWidgets, ClickSkipsDestroyedReceiversAndSurvivesHandlersThatRewireIt) {
   EXPECT_TRUE(b.onClick.empty());
 }
 
-TEST_F(UiWidgets, ToggleFiresOnChangeOnly) {
+TEST_F(WidgetsTest, ToggleFiresOnChangeOnly) {
   Recorder& log = MakeRecorder();
   auto& t = Make<Toggle>();
   t.onValueChanged = {Bind(log, "A")};
@@ -196,7 +189,7 @@ TEST_F(UiWidgets, ToggleFiresOnChangeOnly) {
   EXPECT_EQ(log.calls.size(), 2u);
 }
 
-TEST_F(UiWidgets, UnknownCanvasModeIsReported) {
+TEST_F(WidgetsTest, UnknownCanvasModeIsReported) {
   GameObject& o = scene().CreateDormant("Hud");
   o.AddComponent<Canvas>().renderMode = "overlay";
   scene().BringToLife(o);
@@ -204,7 +197,7 @@ TEST_F(UiWidgets, UnknownCanvasModeIsReported) {
   EXPECT_FALSE(o.GetComponent<Canvas>()->IsWorldSpace());
 }
 
-TEST_F(UiWidgets, EveryEngineComponentIsRegisteredByItsClassName) {
+TEST_F(WidgetsTest, EveryEngineComponentIsRegisteredByItsClassName) {
   const ComponentRegistry& registry = engine().components();
   for (const char* name :
        {"RectTransform", "Canvas", "Text", "Image", "Slider", "Toggle", "Button", "AudioSource"}) {

@@ -11,8 +11,9 @@ namespace rb {
 
 class Component;
 
-/// The component types scene files may name. The app registers the engine's and the game's
-/// types once at start; nothing registers itself behind the linker's back.
+/// The component types scene files may name. Each engine module registers its own when it is
+/// installed (see platform/engine/StandardEngine.cpp), and the app registers the game's through
+/// each game folder's Register...Components; nothing registers itself behind the linker's back.
 class ComponentRegistry {
  public:
   struct Entry {

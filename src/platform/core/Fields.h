@@ -4,17 +4,16 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
+#include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Math.h"
 
 namespace rb {
-
-class AudioClip;
-class Prefab;
 
 /// One handler call bound to a widget event in a scene file: a component on an object and
 /// the name of one of its handlers. Resolved when the scene is built.
@@ -41,10 +40,12 @@ class Fields {
 
   /// A reference field: what it accepts and how to store a found target.
   struct RefSlot {
-    enum class Kind { Object, Clip, Prefab };
-    Kind kind = Kind::Object;
+    /// Null: an object, a component on it or its transform, by path. Else the asset kind (a
+    /// type derived from Asset) whose registered resolver finds the target by asset name.
+    const std::type_info* asset = nullptr;
     bool list = false;
-    /// Stores (or appends) the target; false when the target lacks the wanted component.
+    /// Stores (or appends) the target: a GameObject* for object references, an Asset* for
+    /// assets; false when the target lacks the wanted component.
     std::function<bool(void*)> assign;
     std::function<void()> clear;
   };
@@ -59,11 +60,10 @@ class Fields {
   }
 
   /// A reference to another object, a component on it (by its object's path), a transform,
-  /// a sound clip or a template (by asset name).
+  /// or an asset (by asset name, for types derived from Asset).
   template <class T>
   void Ref(std::string_view name, T*& target) {
-    RefSlot slot;
-    slot.kind = KindOf<T>();
+    RefSlot slot = SlotFor<T>();
     slot.assign = [&target](void* p) {
       target = Cast<T>(p);
       return target != nullptr;
@@ -73,8 +73,7 @@ class Fields {
   }
   template <class T>
   void RefList(std::string_view name, std::vector<T*>& targets) {
-    RefSlot slot;
-    slot.kind = KindOf<T>();
+    RefSlot slot = SlotFor<T>();
     slot.list = true;
     slot.assign = [&targets](void* p) {
       T* t = Cast<T>(p);
@@ -103,20 +102,18 @@ class Fields {
 
  private:
   template <class T>
-  static constexpr RefSlot::Kind KindOf() {
-    if constexpr (std::is_same_v<T, AudioClip>)
-      return RefSlot::Kind::Clip;
-    else if constexpr (std::is_same_v<T, Prefab> || std::is_same_v<T, const Prefab>)
-      return RefSlot::Kind::Prefab;
-    else
-      return RefSlot::Kind::Object;
+  static constexpr bool kIsAsset = std::is_base_of_v<Asset, std::remove_const_t<T>>;
+
+  template <class T>
+  static RefSlot SlotFor() {
+    RefSlot slot;
+    if constexpr (kIsAsset<T>) slot.asset = &typeid(std::remove_const_t<T>);
+    return slot;
   }
-  // Object refs arrive as GameObject*, clips as AudioClip*, templates as const Prefab*.
   template <class T>
   static T* Cast(void* p) {
-    if constexpr (std::is_same_v<T, AudioClip> || std::is_same_v<T, Prefab> ||
-                  std::is_same_v<T, const Prefab>) {
-      return static_cast<T*>(p);
+    if constexpr (kIsAsset<T>) {
+      return static_cast<T*>(static_cast<Asset*>(p));
     } else {
       auto* o = static_cast<GameObject*>(p);
       if constexpr (std::is_same_v<T, GameObject>)

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+#include "platform/render/Pose.h"
+
+namespace rb {
+
+class Animator;
+class MeshRenderer;
+class Model;
+class Transform;
+
+/// Poses its object's MeshRenderer model from an Animator (on this object or an ancestor)
+/// each frame, in the Animate point right after the animators advance (ModelPosing): each
+/// animator state plays a clip of the model at the state's normalized time, transitions
+/// cross-fade over their blend, and one locomotion state may blend a cycle of clips by a float
+/// parameter. The renderer and tests read the resulting node transforms.
+///
+/// Clip per state: the state's own name, unless `stateClips` maps it ("Grounded=Idle"). A
+/// state whose clip the model lacks poses the rest pose (CheckData refuses such data).
+class AnimatedModel : public Component {
+ public:
+  /// "State=Clip" entries overriding the clip a state plays (default: the state's name).
+  std::vector<std::string> stateClips;
+  /// The locomotion state whose pose blends `blendClips` by `blendParameter` (empty: none).
+  std::string blendState;
+  /// Float animator parameter choosing the mix, e.g. "Forward".
+  std::string blendParameter;
+  /// Clips of the cycle, in ascending threshold order, e.g. ["Idle", "Walk", "Run"].
+  std::vector<std::string> blendClips;
+  /// Parameter value at which each clip plays alone, ascending, one per clip, e.g.
+  /// [0, 0.5, 1]; between two the neighbours mix linearly, beyond the ends the end clip plays.
+  std::vector<float> blendThresholds;
+  /// Node whose pose `attachTarget` follows (e.g. "HandR"); empty: none.
+  std::string attachNode;
+  /// Transform moved every frame after posing so its local position and rotation equal the
+  /// attach node's model-space ones (it should be a child of this object, e.g. "Hand").
+  Transform* attachTarget = nullptr;
+
+  /// True once a pose has been computed (after the first Animate with a model); before that
+  /// the accessors below hold the rest pose of the model, or nothing without one.
+  bool HasPose() const { return m_posed; }
+  /// The model posed (the MeshRenderer's), or nullptr.
+  const Model* model() const { return m_model; }
+  /// This frame's local transform of each node (index as Model::nodes()).
+  const Pose& LocalPose() const { return m_local; }
+  /// This frame's model-space matrix of each node (node space to model space, metres).
+  const std::vector<Mat4>& ModelMatrices() const { return m_modelSpace; }
+  /// The model-space matrix of node `name`; identity when the node is unknown.
+  Mat4 NodeMatrix(std::string_view name) const;
+
+  /// Recomputes the pose from the animator now; called by ModelPosing each frame, callable
+  /// from tests and tools. Without a model only clears; without an animator, rest pose.
+  void UpdatePose();
+  /// The clip name state `state` plays (stateClips, else the name itself).
+  std::string ClipForState(std::string_view state) const;
+
+  void Describe(Fields& f) override;
+  /// Malformed stateClips / blend fields, and any clip a state of the animator's controller
+  /// (or the blend cycle) names that the model lacks: names the model, the state and the clip.
+  std::string CheckData() const override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct Resolved;  // clip pointers per controller state, cached per (model, controller)
+
+  const Animator* FindAnimator() const;
+  const MeshRenderer* FindRenderer() const;
+  void Resolve(const Model& model, const Animator* animator);
+  void PoseState(int state, float normalizedTime, const Animator& animator, Pose& pose) const;
+  void ApplyAttach() const;
+
+  const Model* m_model = nullptr;
+  const void* m_resolvedController = nullptr;  // the controller m_stateClipPtrs were made for
+  std::vector<const void*> m_stateClipPtrs;    // Model::Clip* per controller state (or null)
+  std::vector<const void*> m_blendClipPtrs;    // Model::Clip* per blend clip (or null)
+  int m_blendStateIndex = -1;
+  int m_attachNodeIndex = -1;
+  Pose m_local;
+  Pose m_scratch;
+  std::vector<Mat4> m_modelSpace;
+  bool m_posed = false;
+};
+
+}  // namespace rb

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "desktop/window/Window.h"
+
+namespace rb::test {
+
+/// A small hidden window for tests that need GL, or null with `why` set when this machine has
+/// no display or no OpenGL ES 3.0 (the test then skips: run it under `xvfb-run -a`).
+inline std::unique_ptr<Window> OpenTestWindow(std::string& why, int width = 320, int height = 180) {
+  WindowOptions options;
+  options.title = "rb_tests";
+  options.width = width;
+  options.height = height;
+  options.hidden = true;
+  options.resizable = false;
+  options.highDpi = false;
+  WindowOpenResult result = Window::Open(options);
+  why = result.message;
+  return std::move(result.window);
+}
+
+}  // namespace rb::test
+
+/// Opens `var` as a test window or skips the running test with the reason.
+#define RB_OPEN_TEST_WINDOW_OR_SKIP(var, ...)                          \
+  std::string var##Why;                                                \
+  auto var = ::rb::test::OpenTestWindow(var##Why __VA_OPT__(, ) __VA_ARGS__); \
+  if (!var) GTEST_SKIP() << "no window here: " << var##Why

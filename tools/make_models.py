@@ -568,7 +568,7 @@ def prayer():
 
 
 def fleer():
-    d = dict(hip_y=1.02, thigh=0.5, leg_x=0.08, waist=0.05, torso_h=0.55, drop=0.05, shoulder_x=0.19,
+    d = dict(hip_y=1.02, thigh=0.5, leg_x=0.08, waist=0.05, torso_h=0.53, drop=0.05, shoulder_x=0.19,
              arm_len=0.68, depth=0.1)
     j = rig(d)
     shin = d["hip_y"] - d["thigh"]

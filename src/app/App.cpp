@@ -1,10 +1,10 @@
 #include "app/App.h"
 
-#include <chrono>
 #include <ostream>
-#include <thread>
 
 #include "app/ScenarioScript.h"
+#include "desktop/DesktopFrontEnd.h"
+#include "desktop/input/InputRecorder.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/engine/StandardEngine.h"
@@ -52,6 +52,19 @@ std::string StartScene(Engine& engine, const AppOptions& options) {
   return kSampleScene;
 }
 
+DesktopFrontEnd* OpenWindow(Engine& engine, const AppOptions& options, std::ostream& err) {
+  DesktopOptions d;
+  d.width = options.windowWidth;
+  d.height = options.windowHeight;
+  d.fullscreen = options.fullscreen;
+  std::string why;
+  DesktopFrontEnd* frontEnd = DesktopFrontEnd::Install(engine, d, why);
+  if (!frontEnd)
+    err << "cannot open the game window: " << why
+        << "; run with --headless, or in a virtual display with xvfb-run -a\n";
+  return frontEnd;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
@@ -78,26 +91,41 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
 
   if (options.checkAssets) return CheckAssets(engine, out);
 
+  DesktopFrontEnd* frontEnd = nullptr;
+  if (!options.headless && !(frontEnd = OpenWindow(engine, options, err))) return 1;
+  InputRecorder* recorder = nullptr;
+  if (!options.record.empty()) {
+    std::string error;
+    std::unique_ptr<InputRecorder> made = InputRecorder::ToFile(engine, options.record, error);
+    if (!made) {
+      err << error << "\n";
+      return 2;
+    }
+    recorder = made.get();
+    engine.AddSystem(std::move(made));
+  }
+
   if (!engine.LoadSceneNow(StartScene(engine, options))) return 1;
 
   int code = 0;
+  // A script or a frame count in the window steps as fast as frames draw: the screenshot at
+  // its end shows the state it reached, however long the drawing took.
+  if (frontEnd && (script || options.frames)) frontEnd->SetUnpaced();
   if (script) {
     code = script->Run(engine, capture, out, err);
   } else if (options.frames) {
     for (long long i = 0; i < *options.frames && !engine.QuitRequested(); ++i) engine.Step();
-  } else if (options.headless) {
-    while (!engine.QuitRequested()) engine.Step();
+  } else if (frontEnd) {
+    frontEnd->RunPaced();
   } else {
-    // No window front end in this build: run the same loop paced to the clock, so a person
-    // can follow the log as the game would unfold.
-    engine.log().Info("No window front end in this build: running headless in real time");
-    auto next = std::chrono::steady_clock::now();
-    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(engine.options().frameDelta));
-    while (!engine.QuitRequested()) {
-      engine.Step();
-      next += frame;
-      std::this_thread::sleep_until(next);
+    while (!engine.QuitRequested()) engine.Step();
+  }
+  if (recorder) recorder->Finish();
+  if (frontEnd && !options.screenshot.empty()) {
+    std::string error;
+    if (!frontEnd->WriteScreenshot(options.screenshot, error)) {
+      err << error << "\n";
+      if (code == 0) code = 1;
     }
   }
   if (options.dumpKeys) PrintKeys(engine, out);

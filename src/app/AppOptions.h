@@ -20,6 +20,14 @@ struct AppOptions {
   std::map<std::string, std::string> settings;
   bool dumpKeys = false;
   bool checkAssets = false;
+  /// Window size in screen units (`--window WxH`) and `--fullscreen`.
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  /// Where to write the window as PNG after the run's last frame; empty: no screenshot.
+  std::filesystem::path screenshot;
+  /// Where to write the session's input as a scenario script; empty: not recorded.
+  std::filesystem::path record;
 };
 
 /// Parses argv. Returns nullopt after printing help or an error; `exitCode` says which.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <regex>
 
 #include "app/AppOptions.h"
 
@@ -15,10 +16,26 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::current_path() / "rescue-brawl-data";
 }
 
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+// "WxH" in screen units, each side 1 .. kMaxWindowSide.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  static const std::regex kSize("([1-9][0-9]{0,4})[xX]([1-9][0-9]{0,4})");
+  std::smatch m;
+  if (!std::regex_match(text, m, kSize)) return false;
+  width = std::stoi(m[1].str());
+  height = std::stoi(m[2].str());
+  return width <= kMaxWindowSide && height <= kMaxWindowSide;
+}
+
+}  // namespace
+
 std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
   AppOptions o;
   CLI::App app{"Rescue Brawl"};
-  std::string dataDir, assetsDir, script;
+  std::string dataDir, assetsDir, script, windowSize, screenshot, record;
   std::vector<std::string> settings;
   long long frames = -1;
   app.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s frame");
@@ -26,11 +43,16 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   app.add_option("--data-dir", dataDir, "Folder of the saved settings and the log");
   app.add_option("--assets", assetsDir, "Folder of the game's scenes and data");
   app.add_option("--seed", o.seed, "Seed of the random draws");
-  app.add_option("--script", script, "Scenario script to run (headless)");
+  app.add_option("--script", script, "Scenario script to run");
   app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::Range(0LL, 1000000000000LL));
   app.add_option("--setting", settings, "Override a build-time setting: NAME=VALUE");
   app.add_flag("--dump-keys", o.dumpKeys, "Print every saved key at exit");
   app.add_flag("--check-assets", o.checkAssets, "Load every scene and template, then exit");
+  app.add_option("--window", windowSize, "Window size in screen units, WxH (default 1280x720)");
+  app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+  app.add_option("--screenshot", screenshot,
+                 "After the last frame (--frames or the script's end), write the window as PNG");
+  app.add_option("--record", record, "Write the session's input as a scenario script");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -48,6 +70,19 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     }
     o.settings[s.substr(0, eq)] = s.substr(eq + 1);
   }
+  if (!windowSize.empty() && !ParseWindowSize(windowSize, o.windowWidth, o.windowHeight)) {
+    std::cerr << "--window takes WxH, each side 1 to " << kMaxWindowSide << ", not \"" << windowSize
+              << "\"\n";
+    exitCode = 2;
+    return std::nullopt;
+  }
+  if (!screenshot.empty() && o.headless) {
+    std::cerr << "--screenshot needs the window: it cannot be used with --headless\n";
+    exitCode = 2;
+    return std::nullopt;
+  }
+  o.screenshot = screenshot;
+  o.record = record;
   if (frames >= 0) o.frames = frames;
   o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
   if (!assetsDir.empty()) o.assetsDir = assetsDir;

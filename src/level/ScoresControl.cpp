@@ -195,7 +195,9 @@ void ScoresControl::GoToMenu() {
   engine().LoadScene(scenes::kMenu);
 }
 
-void ScoresControl::RateTheApp() { engine().app().OpenUrl(engine().config().Get(settings::kGameStorePage)); }
+void ScoresControl::RateTheApp() {
+  engine().app().OpenUrl(engine().config().Get(settings::kGameStorePage));
+}
 
 // Adverts and rewarded videos.
 

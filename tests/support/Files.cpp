@@ -15,7 +15,8 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-void WriteFiles(const std::filesystem::path& root, const std::map<std::string, std::string>& files) {
+void WriteFiles(const std::filesystem::path& root,
+                const std::map<std::string, std::string>& files) {
   for (const auto& [name, text] : files) WriteFile(root / name, text);
 }
 

@@ -73,7 +73,8 @@ Bytes WavBytes(const WavLayout& s) {
 void WriteWav(const std::filesystem::path& file, const WavLayout& layout) {
   const Bytes bytes = WavBytes(layout);
   std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace rb::test

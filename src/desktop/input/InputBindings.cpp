@@ -1,11 +1,13 @@
 #include "desktop/input/InputBindings.h"
 
+#include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL_mouse.h>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/core/Engine.h"
 #include "platform/json/JsonFile.h"
@@ -52,9 +54,9 @@ struct Reader {
   }
 
   // Visits the members of an object entry; false (after one error) when it is no object.
-  bool Members(const Json& v, const Pointer& at,
-               const std::function<void(const std::string&, const Json&, const Pointer&)>& visit)
-      const {
+  bool Members(
+      const Json& v, const Pointer& at,
+      const std::function<void(const std::string&, const Json&, const Pointer&)>& visit) const {
     if (!v.is_object()) {
       Error(at, "must be an object");
       return false;
@@ -86,9 +88,11 @@ struct Reader {
   }
 
   void MouseButtons(InputBindings& b, const Json& v, const Pointer& at) const {
-    static const std::map<std::string, int> kButtons = {
-        {"left", SDL_BUTTON_LEFT}, {"middle", SDL_BUTTON_MIDDLE}, {"right", SDL_BUTTON_RIGHT},
-        {"x1", SDL_BUTTON_X1},     {"x2", SDL_BUTTON_X2}};
+    static const std::map<std::string, int> kButtons = {{"left", SDL_BUTTON_LEFT},
+                                                        {"middle", SDL_BUTTON_MIDDLE},
+                                                        {"right", SDL_BUTTON_RIGHT},
+                                                        {"x1", SDL_BUTTON_X1},
+                                                        {"x2", SDL_BUTTON_X2}};
     Members(v, at, [&](const std::string& name, const Json& value, const Pointer& p) {
       auto it = kButtons.find(name);
       if (it == kButtons.end())

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <filesystem>
-#include <map>
-#include <string>
-#include <vector>
-
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keycode.h>
 
+#include <filesystem>
+#include <map>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
 
 namespace rb {
 
@@ -58,6 +57,8 @@ struct InputBindings {
   float deadZone = 0.15f;
   std::map<SDL_GameControllerAxis, Stick> sticks;  ///< keyed by the stick's X axis
   std::map<SDL_GameControllerButton, InputAction> gamepadButtons;
+
+  bool operator==(const InputBindings&) const = default;
 
   /// Applies one parsed file over this table. Each bad entry (unknown key or button name,
   /// wrong type, value out of range) adds one line "<file>: <JSON pointer>: <what>" to

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <SDL2/SDL_events.h>
+
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
-
-#include <SDL2/SDL_events.h>
 
 #include "desktop/input/InputBindings.h"
 
@@ -35,13 +35,17 @@ class TouchControls;
 /// Mouse events synthesized from touch (`which == SDL_TOUCH_MOUSEID`) are ignored.
 ///
 /// Controllers: SDL_CONTROLLERDEVICEADDED opens the device (SDL_GameControllerOpen), REMOVED
-/// closes it and forgets its sticks and buttons. Stick and button state comes from the
-/// events alone, so hand-made events work without a device.
+/// closes it and forgets its sticks and buttons. SDL sends ADDED for pads already plugged in
+/// when SDL_INIT_GAMECONTROLLER starts, so start it before pumping the first events. Stick
+/// and button state comes from the events alone, so hand-made events work without a device.
+///
+/// A default-constructed mapper has no bindings; the game's come from
+/// InputBindings::LoadFor(engine).
 class InputMapper {
  public:
-  /// Name of a key's own button: "Key." + SDL's key name without spaces, letters upper case
-  /// ("Key.W", "Key.Space", "Key.Escape", "Key.F11", "Key.LeftShift"); "" for a key SDL has
-  /// no name for.
+  /// Name of a key's own button: "Key." + SDL's key name without spaces, a one-letter name
+  /// upper case ("Key.W", "Key.Space", "Key.Escape", "Key.F11", "Key.LeftShift"); "" for a
+  /// key SDL has no name for.
   static std::string KeyButtonName(SDL_Keycode key);
 
   /// Radial dead zone: below `deadZone` of full travel the stick is at rest; beyond it the
@@ -79,7 +83,6 @@ class InputMapper {
   void ControllerAdded(int deviceIndex);
   void ControllerRemoved(int instanceId);
   void ReleaseAll();
-  void Hold(std::map<std::string, bool>& held, const InputAction& action, bool fresh);
 
   InputBindings m_bindings;
   std::set<SDL_Keycode> m_keysDown;

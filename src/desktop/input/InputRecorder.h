@@ -58,8 +58,8 @@ class InputRecorder : public EngineSystem {
   Engine& m_engine;
   std::unique_ptr<std::ofstream> m_file;  // set when the recorder owns its stream
   std::ostream* m_out;
-  std::map<std::string, float> m_axes;         // last written value, by name
-  std::map<std::string, bool> m_buttonsHeld;   // last held state, by name
+  std::map<std::string, float> m_axes;        // last written value, by name
+  std::map<std::string, bool> m_buttonsHeld;  // last held state, by name
   std::int64_t m_frames = 0;
   std::int64_t m_pendingFrames = 0;  // frames captured but not yet written as `frames N`
 };

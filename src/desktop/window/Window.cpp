@@ -1,7 +1,7 @@
 #include "desktop/window/Window.h"
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <cstring>
 
@@ -37,6 +37,17 @@ WindowOpenResult Window::Open(const WindowOptions& options) {
     return result;
   }
   std::unique_ptr<Window> window(new Window());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!options.allowOffscreen && driver && !(asked && *asked) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    result.error = WindowError::NoDisplay;
+    result.message = std::string(
+                         "no display (no X11 or Wayland display to open a window on; SDL "
+                         "offered only its invisible \"") +
+                     driver + "\" driver)";
+    return result;
+  }
 
   Uint32 flags = SDL_WINDOW_OPENGL;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -141,7 +152,8 @@ bool Window::SetFullscreen(bool on) {
 }
 
 bool Window::Fullscreen() const {
-  return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+  return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) !=
+         0;
 }
 
 bool Window::SetVsync(bool on) {

@@ -27,6 +27,10 @@ struct WindowOptions {
   /// Swap on the display's vertical blank, but only when it refreshes at 60 Hz: the game
   /// steps 60 frames a second, and any other rate would make vsync fight the pacing.
   bool vsyncAt60Hz = true;
+  /// Take SDL's invisible "offscreen" or "dummy" video driver as a display. SDL falls back
+  /// to them when there is no X11 or Wayland display; a player would then see nothing, so
+  /// only tests (and an explicit SDL_VIDEODRIVER) take them.
+  bool allowOffscreen = false;
 };
 
 /// Why a window could not be made.

@@ -9,6 +9,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/navigation/NavigationModule.h"
 #include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
 #include "platform/store/StoreModule.h"
 #include "platform/ui/UiModule.h"
 
@@ -26,6 +27,7 @@ void InstallStandardModules(Engine& engine) {
   InstallPhysicsModule(engine);
   InstallAnimationModule(engine);
   InstallNavigationModule(engine);
+  InstallRenderModule(engine);  // after animation: poses follow the animators
 }
 
 StandardEngine::StandardEngine(EngineOptions options) : Engine(std::move(options)) {

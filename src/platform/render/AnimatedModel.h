@@ -10,6 +10,7 @@
 namespace rb {
 
 class Animator;
+class AnimatorController;
 class MeshRenderer;
 class Model;
 class Transform;
@@ -67,22 +68,25 @@ class AnimatedModel : public Component {
   void OnDisable() override;
 
  private:
-  struct Resolved;  // clip pointers per controller state, cached per (model, controller)
-
   const Animator* FindAnimator() const;
   const MeshRenderer* FindRenderer() const;
-  void Resolve(const Model& model, const Animator* animator);
-  void PoseState(int state, float normalizedTime, const Animator& animator, Pose& pose) const;
-  void ApplyAttach() const;
+  void Resolve(const Model& model, const AnimatorController* controller);
+  void PoseState(int state, float time, const Animator& animator, Pose& pose);
+  void SampleInto(const Model::Clip* clip, float phase, Pose& pose) const;
+  void ApplyAttach(const MeshRenderer& renderer) const;
 
   const Model* m_model = nullptr;
-  const void* m_resolvedController = nullptr;  // the controller m_stateClipPtrs were made for
-  std::vector<const void*> m_stateClipPtrs;    // Model::Clip* per controller state (or null)
-  std::vector<const void*> m_blendClipPtrs;    // Model::Clip* per blend clip (or null)
+  // Clips resolved for one (model, controller) pair; redone when either changes.
+  const AnimatorController* m_resolvedController = nullptr;
+  std::vector<const Model::Clip*> m_stateClips;  // per controller state, null: rest pose
+  std::vector<const Model::Clip*> m_blendClips;  // per blend clip, null: rest pose
+  bool m_resolved = false;
   int m_blendStateIndex = -1;
   int m_attachNodeIndex = -1;
+  Pose m_rest;
   Pose m_local;
-  Pose m_scratch;
+  Pose m_from;     // the state blended from
+  Pose m_scratch;  // the second clip of a blend-cycle segment
   std::vector<Mat4> m_modelSpace;
   bool m_posed = false;
 };

@@ -15,9 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "platform/core/Asset.h"
 #include "platform/math/Math.h"
@@ -49,11 +48,11 @@ class Material : public Asset {
 
   /// Asset name (the file name without ".json").
   const std::string& name() const { return m_name; }
-  /// Linear RGBA, 0..1; multiplies the texture when there is one.
+  /// RGBA, 0..1; multiplies the texture when there is one.
   Color baseColor() const { return m_baseColor; }
   /// 0 matte .. 1 glossy (roughness-style: the renderer maps it to highlight size/strength).
   float shininess() const { return m_shininess; }
-  /// Linear RGB added unlit, 0..1 each (alpha unused).
+  /// RGB added unlit, 0..1 each (alpha unused).
   Color emissive() const { return m_emissive; }
   /// The decoded image, or nullptr for a flat colour.
   const Texture* texture() const { return m_texture; }

@@ -10,11 +10,12 @@ namespace rb {
 /// An indexed triangle list on the CPU, in engine space (left-handed, metres), ready for the
 /// renderer to upload as is. Front faces wind CLOCKWISE seen from outside (the left-handed
 /// counterpart of glTF's counter-clockwise); the renderer's one flip into GL's right-handed
-/// clip space turns them counter-clockwise again. Used by model primitives and by Primitives.
+/// clip space turns them counter-clockwise again. In numbers: for a triangle (a, b, c),
+/// cross(b - a, c - a) points out of the surface. Used by model primitives and Primitives.
 struct MeshData {
-  std::vector<Vec3> positions;  // metres, mesh space
-  std::vector<Vec3> normals;    // unit length, one per position
-  std::vector<Vec2> uvs;        // one per position, or empty (the mesh has no texture space)
+  std::vector<Vec3> positions;         // metres, mesh space
+  std::vector<Vec3> normals;           // unit length, one per position
+  std::vector<Vec2> uvs;               // one per position, or empty (the mesh has no texture space)
   std::vector<std::uint32_t> indices;  // three per triangle, each < positions.size()
   /// Axis-aligned bounds of the positions (zero for an empty mesh).
   Vec3 boundsMin{0, 0, 0};

@@ -39,14 +39,15 @@ class Model : public Asset {
   /// its glTF material (white, black emissive when it names none).
   struct Primitive {
     MeshData geometry;
-    Color baseColor;             // linear RGBA, 0..1
-    Color emissive{0, 0, 0, 1};  // linear RGB added unlit, 0..1 (alpha unused)
+    Color baseColor;             // RGBA, 0..1 (glTF baseColorFactor)
+    Color emissive{0, 0, 0, 1};  // RGB added unlit, 0..1 (glTF emissiveFactor; alpha unused)
     /// 0 matte .. 1 glossy (1 - the glTF roughness), as Material::shininess.
     float shininess = 0.5f;
     /// glTF metallic factor, 0..1.
     float metallic = 0;
   };
 
+  /// A glTF mesh: the primitives drawn wherever a node names it.
   struct Mesh {
     std::string name;
     std::vector<Primitive> primitives;
@@ -79,6 +80,7 @@ class Model : public Asset {
     std::vector<Channel> channels;
   };
 
+  /// A model made in code (tests, tools); `nodes` must list every parent before its children.
   Model(std::string name, std::vector<Node> nodes, std::vector<Mesh> meshes,
         std::vector<Clip> clips);
 
@@ -103,6 +105,8 @@ class Model : public Asset {
   /// True when `node` is `ancestor` or lies below it.
   bool IsInSubtree(int node, int ancestor) const;
 
+  /// Each node's rest-pose matrix, node space to model space (index as nodes()).
+  const std::vector<Mat4>& RestMatrices() const { return m_restMatrices; }
   /// Bounds of every primitive in the rest pose, model space (metres); zero for no meshes.
   Vec3 boundsMin() const { return m_boundsMin; }
   Vec3 boundsMax() const { return m_boundsMax; }
@@ -112,6 +116,7 @@ class Model : public Asset {
   std::vector<Node> m_nodes;
   std::vector<Mesh> m_meshes;
   std::vector<Clip> m_clips;
+  std::vector<Mat4> m_restMatrices;
   Vec3 m_boundsMin{0, 0, 0};
   Vec3 m_boundsMax{0, 0, 0};
 };

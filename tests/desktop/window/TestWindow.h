@@ -17,6 +17,7 @@ inline std::unique_ptr<Window> OpenTestWindow(std::string& why, int width = 320,
   options.hidden = true;
   options.resizable = false;
   options.highDpi = false;
+  options.allowOffscreen = true;  // no display at all still runs GL, invisibly
   WindowOpenResult result = Window::Open(options);
   why = result.message;
   return std::move(result.window);
@@ -25,7 +26,7 @@ inline std::unique_ptr<Window> OpenTestWindow(std::string& why, int width = 320,
 }  // namespace rb::test
 
 /// Opens `var` as a test window or skips the running test with the reason.
-#define RB_OPEN_TEST_WINDOW_OR_SKIP(var, ...)                          \
-  std::string var##Why;                                                \
+#define RB_OPEN_TEST_WINDOW_OR_SKIP(var, ...)                                 \
+  std::string var##Why;                                                       \
   auto var = ::rb::test::OpenTestWindow(var##Why __VA_OPT__(, ) __VA_ARGS__); \
   if (!var) GTEST_SKIP() << "no window here: " << var##Why

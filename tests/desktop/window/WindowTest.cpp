@@ -7,7 +7,7 @@
 namespace rb {
 namespace {
 
-TEST(Window, OpensAtTheAskedSizeWithAnEs3Context) {
+TEST(WindowTest, OpensAtTheAskedSizeWithAnEs3Context) {
   RB_OPEN_TEST_WINDOW_OR_SKIP(window, 320, 180);
   EXPECT_EQ(window->DrawableSize(), (Window::Size{320, 180}));
   EXPECT_EQ(window->WindowSize(), (Window::Size{320, 180}));
@@ -16,7 +16,7 @@ TEST(Window, OpensAtTheAskedSizeWithAnEs3Context) {
 
 // Rows come back top first: the top half cleared red and the bottom half blue must read as
 // red in the first row and blue in the last, whatever GL's own row order.
-TEST(Window, ReadPixelsReturnsTopRowFirst) {
+TEST(WindowTest, ReadPixelsReturnsTopRowFirst) {
   RB_OPEN_TEST_WINDOW_OR_SKIP(window, 64, 32);
   glClearColor(0, 0, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -37,7 +37,7 @@ TEST(Window, ReadPixelsReturnsTopRowFirst) {
   window->Swap();
 }
 
-TEST(Window, FullscreenTogglesAndComesBack) {
+TEST(WindowTest, FullscreenTogglesAndComesBack) {
   RB_OPEN_TEST_WINDOW_OR_SKIP(window, 160, 90);
   ASSERT_FALSE(window->Fullscreen());
   if (!window->SetFullscreen(true)) GTEST_SKIP() << "this display has no fullscreen";

@@ -17,7 +17,8 @@ namespace {
 class AudioSourceTest : public test::EngineTest {
  protected:
   AudioClip* MakeClip(double seconds) {
-    return &engine().audio().Register(std::make_unique<AudioClip>("c" + std::to_string(++m_clips), seconds, 1000));
+    return &engine().audio().Register(
+        std::make_unique<AudioClip>("c" + std::to_string(++m_clips), seconds, 1000));
   }
   // A source built the way scene loading builds it: fields first, then the lifecycle.
   AudioSource& MakeSource(AudioClip* clip, bool playOnAwake = false, bool loop = false) {

@@ -114,8 +114,8 @@ void BM_CollectLevelDraws(benchmark::State& state) {
   BillboardList billboards;
   for (auto _ : state) {
     const ViewPose pose{camera->transform().Position(), camera->transform().Rotation()};
-    const CameraMatrices view = PerspectiveCamera(pose, camera->fieldOfView, float(kWidth) / kHeight,
-                                                  camera->nearClip, camera->farClip);
+    const CameraMatrices view = PerspectiveCamera(
+        pose, camera->fieldOfView, float(kWidth) / kHeight, camera->nearClip, camera->farClip);
     ShadowFitInput fit;
     fit.camera = pose;
     fit.aspect = float(kWidth) / kHeight;
@@ -127,7 +127,8 @@ void BM_CollectLevelDraws(benchmark::State& state) {
     BuildBillboards(engine.scene(), pose, engine.time().GameTime(), billboards);
     benchmark::DoNotOptimize(list.instances().data());
   }
-  state.counters["batches"] = static_cast<double>(list.batches().size() + list.shadowBatches().size());
+  state.counters["batches"] =
+      static_cast<double>(list.batches().size() + list.shadowBatches().size());
   state.counters["instances"] = static_cast<double>(list.instances().size());
 }
 BENCHMARK(BM_CollectLevelDraws)->Unit(benchmark::kMicrosecond);

@@ -109,7 +109,8 @@ void AddSparks(const ParticleBurst& burst, double time, const Basis& b, std::vec
     const float angle = Unit(Hash(h)) * 6.2831853f;
     const float ring = std::sqrt(std::max(0.0f, 1 - z * z));
     const Vec3 dir(ring * std::cos(angle), z, ring * std::sin(angle));
-    const Vec3 p = origin + dir * (burst.speed * age) - Vec3(0, 0.5f * burst.gravity * age * age, 0);
+    const Vec3 p =
+        origin + dir * (burst.speed * age) - Vec3(0, 0.5f * burst.gravity * age * age, 0);
     out.push_back({p, Vec2(half), colour, 1, glm::dot(p - b.eye, b.forward)});
   }
 }
@@ -131,12 +132,14 @@ void BuildBillboards(const Scene& scene, const ViewPose& camera, double time, Bi
       for (const Image* image : object->GetComponentsInChildren<Image>())
         if (image->IsActiveAndEnabled()) AddBar(*image, basis, bars);
     }
-    if (const auto* burst = object->GetComponent<ParticleBurst>(); burst && burst->IsActiveAndEnabled())
+    if (const auto* burst = object->GetComponent<ParticleBurst>();
+        burst && burst->IsActiveAndEnabled())
       AddSparks(*burst, time, basis, sparks);
   }
 
   // Far bars first so nearer ones cover them; a bar's fill stays after its backing.
-  std::stable_sort(bars.begin(), bars.end(), [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
+  std::stable_sort(bars.begin(), bars.end(),
+                   [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
   for (const Quad& q : bars)
     if (q.depth > 0) Emit(q, basis, out.vertices), ++out.alphaQuads;
   for (const Quad& q : sparks)

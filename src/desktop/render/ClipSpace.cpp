@@ -1,7 +1,6 @@
 #include "desktop/render/ClipSpace.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 

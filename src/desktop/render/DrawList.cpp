@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -82,9 +81,11 @@ int DrawList::AddModelMesh(const MeshKey& key) {
       // From the positions themselves: the cached bounds are only as fresh as whoever last
       // called ComputeBounds.
       Bounds local{p.geometry.positions[0], p.geometry.positions[0]};
-      for (const Vec3& v : p.geometry.positions) local = {glm::min(local.min, v), glm::max(local.max, v)};
+      for (const Vec3& v : p.geometry.positions)
+        local = {glm::min(local.min, v), glm::max(local.max, v)};
       const Bounds b = local.Transformed(part.matrix);
-      info.bounds = any ? Bounds{glm::min(info.bounds.min, b.min), glm::max(info.bounds.max, b.max)} : b;
+      info.bounds =
+          any ? Bounds{glm::min(info.bounds.min, b.min), glm::max(info.bounds.max, b.max)} : b;
       any = true;
     }
   }
@@ -134,7 +135,8 @@ void DrawList::Collect(const MeshRenderer& renderer, const DrawListInput& input)
 
   DrawInstance instance;
   Mat4 local = renderer.LocalMatrix(input.time);
-  if (!renderer.model) local = local * glm::scale(Mat4(1.0f), PrimitiveScale(info.key.shape, renderer.size));
+  if (!renderer.model)
+    local = local * glm::scale(Mat4(1.0f), PrimitiveScale(info.key.shape, renderer.size));
   instance.model = renderer.transform().LocalToWorld() * local;
 
   const Bounds world = info.bounds.Transformed(instance.model);

@@ -41,8 +41,7 @@ ShadowView FitShadowView(const ShadowFitInput& in) {
   view.pose.rotation = lightRotation;
   view.pose.position = centre - sun * (radius + in.casterReach);
   const float depth = 2 * radius + in.casterReach;
-  view.viewProjection =
-      OrthographicProjection(radius, radius, 0, depth) * ViewMatrix(view.pose);
+  view.viewProjection = OrthographicProjection(radius, radius, 0, depth) * ViewMatrix(view.pose);
   return view;
 }
 

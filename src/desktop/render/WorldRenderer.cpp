@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "desktop/render/ClipSpace.h"
@@ -54,9 +53,9 @@ const Camera* MainCamera(const Scene& scene) {
 
 void PackInstance(const DrawInstance& d, float* out) {
   std::memcpy(out, &d.model[0][0], 16 * sizeof(float));
-  const float rest[12] = {d.poseBase,      d.receiveShadows, d.materialWeight, d.shininess,
-                          d.baseColor.r,   d.baseColor.g,    d.baseColor.b,    d.baseColor.a,
-                          d.emissive.r,    d.emissive.g,     d.emissive.b,     d.emissive.a};
+  const float rest[12] = {d.poseBase,    d.receiveShadows, d.materialWeight, d.shininess,
+                          d.baseColor.r, d.baseColor.g,    d.baseColor.b,    d.baseColor.a,
+                          d.emissive.r,  d.emissive.g,     d.emissive.b,     d.emissive.a};
   std::memcpy(out + 16, rest, sizeof(rest));
 }
 
@@ -71,26 +70,27 @@ bool WorldRenderer::Init(Log& log) {
   std::string error;
   const struct {
     gl::GlProgram* program;
-    const char* vs;
+    std::string vs;
     const char* fs;
     const char* name;
-  } programs[] = {{&m_worldProgram, shaders::kWorldVertex, shaders::kWorldFragment, "world"},
-                  {&m_shadowProgram, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
-                  {&m_billboardProgram, shaders::kBillboardVertex, shaders::kBillboardFragment,
-                   "billboard"}};
+  } programs[] = {
+      {&m_worldProgram, shaders::WorldVertex(), shaders::kWorldFragment, "world"},
+      {&m_shadowProgram, shaders::ShadowVertex(), shaders::kShadowFragment, "shadow"},
+      {&m_billboardProgram, shaders::kBillboardVertex, shaders::kBillboardFragment, "billboard"}};
   for (const auto& p : programs) {
-    if (!p.program->Create(p.vs, p.fs, error)) {
+    if (!p.program->Create(p.vs.c_str(), p.fs, error)) {
       log.Error(std::string("Renderer: the ") + p.name + " program does not build: " + error);
       Shutdown();
       return false;
     }
   }
   const gl::GlProgram& w = m_worldProgram;
-  m_world = {w.Uniform("u_viewProjection"), w.Uniform("u_shadowMatrix"), w.Uniform("u_normalOffset"),
-             w.Uniform("u_albedo"),         w.Uniform("u_shadowMap"),    w.Uniform("u_shadowTexel"),
-             w.Uniform("u_shadowsOn"),      w.Uniform("u_sunDirection"), w.Uniform("u_sunLight"),
-             w.Uniform("u_skyAmbient"),     w.Uniform("u_groundAmbient"), w.Uniform("u_fogColour"),
-             w.Uniform("u_fogRange"),       w.Uniform("u_cameraPosition"), w.Uniform("u_parts")};
+  m_world = {
+      w.Uniform("u_viewProjection"), w.Uniform("u_shadowMatrix"),   w.Uniform("u_normalOffset"),
+      w.Uniform("u_albedo"),         w.Uniform("u_shadowMap"),      w.Uniform("u_shadowTexel"),
+      w.Uniform("u_shadowsOn"),      w.Uniform("u_sunDirection"),   w.Uniform("u_sunLight"),
+      w.Uniform("u_skyAmbient"),     w.Uniform("u_groundAmbient"),  w.Uniform("u_fogColour"),
+      w.Uniform("u_fogRange"),       w.Uniform("u_cameraPosition"), w.Uniform("u_parts")};
   m_shadow = {m_shadowProgram.Uniform("u_viewProjection"), m_shadowProgram.Uniform("u_parts")};
   m_billboard = {m_billboardProgram.Uniform("u_viewProjection")};
 
@@ -99,7 +99,8 @@ bool WorldRenderer::Init(Log& log) {
   if (m_options.shadowMapSize > 0) {
     m_shadowMap.CreateShadowDepth(m_options.shadowMapSize);
     if (!m_shadowTarget.CreateDepthOnly(m_shadowMap)) {
-      log.Warning("Renderer: no depth-only framebuffer for the shadow map; drawing without shadows");
+      log.Warning(
+          "Renderer: no depth-only framebuffer for the shadow map; drawing without shadows");
       m_shadowMap.Release();
     }
   }
@@ -193,7 +194,8 @@ const gl::GlTexture& WorldRenderer::TextureFor(const Texture* texture) {
 
 void WorldRenderer::UploadParts() {
   const std::vector<Mat4>& parts = m_drawList.partMatrices();
-  const int rows = static_cast<int>((parts.size() + shaders::kPartsPerRow - 1) / shaders::kPartsPerRow);
+  const int rows =
+      static_cast<int>((parts.size() + shaders::kPartsPerRow - 1) / shaders::kPartsPerRow);
   if (rows > m_parts.height()) {
     int height = m_parts.height();
     while (height < rows) height *= 2;
@@ -214,20 +216,24 @@ void WorldRenderer::UploadInstances() {
   m_instances.Upload(m_scratch.data(), m_scratch.size() * sizeof(float), true);
 }
 
-void WorldRenderer::DrawBatches(const std::vector<DrawBatch>& batches, int instanceOffset, bool colour) {
+void WorldRenderer::DrawBatches(const std::vector<DrawBatch>& batches, int instanceOffset,
+                                bool colour) {
   for (const DrawBatch& batch : batches) {
     GpuMesh& mesh = MeshAt(batch.mesh);
     if (mesh.indexCount == 0) continue;
     if (colour) TextureFor(batch.texture).Bind(shaders::kAlbedoUnit);
     mesh.vertexArray.Bind();
     m_instances.Bind();
-    const std::size_t base = static_cast<std::size_t>(instanceOffset + batch.firstInstance) * kInstanceStride;
+    const std::size_t base =
+        static_cast<std::size_t>(instanceOffset + batch.firstInstance) * kInstanceStride;
     for (int column = 0; column < 4; ++column)
       gl::GlVertexArray::PointFloats(loc::kModel0 + column, 4, kInstanceStride,
                                      base + column * 4 * sizeof(float), 1);
     gl::GlVertexArray::PointFloats(loc::kParams, 4, kInstanceStride, base + 16 * sizeof(float), 1);
-    gl::GlVertexArray::PointFloats(loc::kInstanceColor, 4, kInstanceStride, base + 20 * sizeof(float), 1);
-    gl::GlVertexArray::PointFloats(loc::kInstanceEmissive, 4, kInstanceStride, base + 24 * sizeof(float), 1);
+    gl::GlVertexArray::PointFloats(loc::kInstanceColor, 4, kInstanceStride,
+                                   base + 20 * sizeof(float), 1);
+    gl::GlVertexArray::PointFloats(loc::kInstanceEmissive, 4, kInstanceStride,
+                                   base + 24 * sizeof(float), 1);
     gl::DrawIndexedInstanced(mesh.indexCount, mesh.wideIndices, batch.instanceCount);
     ++m_stats.drawCalls;
   }
@@ -261,8 +267,9 @@ void WorldRenderer::EnsureQuadIndices(int quads) {
   for (int q = 0; q < capacity; ++q) {
     const auto v = static_cast<std::uint16_t>(q * 4);
     // Culling is off for billboards: either winding shows.
-    indices.insert(indices.end(), {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2),
-                                   v, static_cast<std::uint16_t>(v + 2), static_cast<std::uint16_t>(v + 3)});
+    indices.insert(indices.end(),
+                   {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2), v,
+                    static_cast<std::uint16_t>(v + 2), static_cast<std::uint16_t>(v + 3)});
   }
   m_billboardArray.Bind();
   m_quadIndices.Upload(indices.data(), indices.size() * sizeof(std::uint16_t), false);
@@ -272,9 +279,9 @@ void WorldRenderer::EnsureQuadIndices(int quads) {
 
 void WorldRenderer::BillboardPass(const Mat4& viewProjection, int quads, int alphaQuads) {
   EnsureQuadIndices(quads);
-  m_billboardVertices.Upload(m_billboards.vertices.data(),
-                             static_cast<std::size_t>(quads) * 4 * BillboardList::kFloatsPerVertex * sizeof(float),
-                             true);
+  m_billboardVertices.Upload(
+      m_billboards.vertices.data(),
+      static_cast<std::size_t>(quads) * 4 * BillboardList::kFloatsPerVertex * sizeof(float), true);
   m_billboardProgram.Use();
   gl::GlProgram::Set(m_billboard.viewProjection, viewProjection);
   m_billboardArray.Bind();
@@ -307,7 +314,8 @@ void WorldRenderer::Draw(Scene& scene, int widthPx, int heightPx) {
   const Camera* camera = MainCamera(scene);
   gl::SetViewport(0, 0, widthPx, heightPx);
   if (!camera) {
-    gl::Clear(Camera{}.background);
+    static const Color kNoCamera = Camera{}.background;
+    gl::Clear(kNoCamera);
   } else {
     const float aspect = static_cast<float>(widthPx) / static_cast<float>(heightPx);
     const ViewPose pose{camera->transform().Position(), camera->transform().Rotation()};
@@ -329,9 +337,11 @@ void WorldRenderer::Draw(Scene& scene, int widthPx, int heightPx) {
       sun = FitShadowView(fit);
     }
 
-    DrawListInput input{Frustum(view.viewProjection), std::nullopt, engine.time().GameTime(), nullptr};
+    DrawListInput input{Frustum(view.viewProjection), std::nullopt, engine.time().GameTime(),
+                        nullptr};
     if (shadows) input.shadow = Frustum(sun.viewProjection);
-    if (const auto* assets = engine.Find<RenderAssets>()) input.defaultMaterial = &assets->DefaultMaterial();
+    if (const auto* assets = engine.Find<RenderAssets>())
+      input.defaultMaterial = &assets->DefaultMaterial();
     m_drawList.Build(scene, input);
     m_stats.instances = static_cast<int>(m_drawList.instances().size());
     m_stats.shadowInstances = static_cast<int>(m_drawList.shadowInstances().size());
@@ -358,7 +368,8 @@ void WorldRenderer::Draw(Scene& scene, int widthPx, int heightPx) {
     gl::GlProgram::Set(m_world.albedo, shaders::kAlbedoUnit);
     gl::GlProgram::Set(m_world.shadowMap, shaders::kShadowUnit);
     gl::GlProgram::Set(m_world.parts, shaders::kPartsUnit);
-    gl::GlProgram::Set(m_world.shadowTexel, shadows ? 1.0f / static_cast<float>(m_shadowMap.width()) : 0.0f);
+    gl::GlProgram::Set(m_world.shadowTexel,
+                       shadows ? 1.0f / static_cast<float>(m_shadowMap.width()) : 0.0f);
     gl::GlProgram::Set(m_world.shadowsOn, shadows ? 1.0f : 0.0f);
     gl::GlProgram::Set(m_world.sunDirection, Normalized(light.sunDirection));
     gl::GlProgram::Set(m_world.sunLight, Rgb(light.sunColour) * light.sunIntensity);
@@ -375,7 +386,8 @@ void WorldRenderer::Draw(Scene& scene, int widthPx, int heightPx) {
     BuildBillboards(scene, pose, engine.time().GameTime(), m_billboards);
     const int quads = std::min(m_billboards.QuadCount(), kMaxQuads);
     m_stats.billboards = quads;
-    if (quads > 0) BillboardPass(view.viewProjection, quads, std::min(m_billboards.alphaQuads, quads));
+    if (quads > 0)
+      BillboardPass(view.viewProjection, quads, std::min(m_billboards.alphaQuads, quads));
   }
 
   // The state promised in the header, for the pass after this one.
@@ -387,7 +399,8 @@ void WorldRenderer::Draw(Scene& scene, int widthPx, int heightPx) {
   gl::UnbindAll(shaders::kUnitCount);
   gl::BindFramebuffer(target);
   gl::SetViewport(0, 0, widthPx, heightPx);
-  m_stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  m_stats.cpuMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace rb

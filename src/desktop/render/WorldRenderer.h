@@ -64,10 +64,11 @@ class WorldRenderer {
   const DrawList& drawList() const { return m_drawList; }
 
  private:
+  // Members go in reverse order: the vertex array before the buffers it points at.
   struct GpuMesh {
-    gl::GlVertexArray vertexArray;
     gl::GlBuffer vertices;
     gl::GlBuffer indices;
+    gl::GlVertexArray vertexArray;
     int indexCount = 0;
     bool wideIndices = false;
   };

@@ -1,5 +1,7 @@
 #include "desktop/render/WorldShaders.h"
 
+#include <string>
+
 namespace rb::shaders {
 
 namespace {
@@ -7,28 +9,27 @@ namespace {
 // Shared by both mesh programs: where a vertex lands in the world. The instance matrix
 // carries the object; the part matrix (from the part table) carries the node of a posed
 // model, and is identity for primitives.
-#define RB_MESH_INPUTS                                                  \
-  "layout(location = 0) in vec3 a_position;\n"                          \
-  "layout(location = 5) in vec2 a_part;\n"                              \
-  "layout(location = 6) in vec4 i_model0;\n"                            \
-  "layout(location = 7) in vec4 i_model1;\n"                            \
-  "layout(location = 8) in vec4 i_model2;\n"                            \
-  "layout(location = 9) in vec4 i_model3;\n"                            \
-  "layout(location = 10) in vec4 i_params;\n"                           \
-  "uniform highp sampler2D u_parts;\n"                                  \
-  "mat4 PartMatrix() {\n"                                               \
-  "  int index = int(i_params.x + a_part.x + 0.5);\n"                   \
-  "  ivec2 at = ivec2((index % 256) * 4, index / 256);\n"               \
-  "  return mat4(texelFetch(u_parts, at, 0), texelFetch(u_parts, at + ivec2(1, 0), 0),\n" \
-  "              texelFetch(u_parts, at + ivec2(2, 0), 0), texelFetch(u_parts, at + ivec2(3, 0), 0));\n" \
-  "}\n"                                                                 \
-  "mat4 ModelMatrix() { return mat4(i_model0, i_model1, i_model2, i_model3) * PartMatrix(); }\n"
-
-}  // namespace
-
-const char* const kWorldVertex = R"(#version 300 es
+const char* const kMeshInputs = R"(#version 300 es
 precision highp float;
-)" RB_MESH_INPUTS R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 5) in vec2 a_part;
+layout(location = 6) in vec4 i_model0;
+layout(location = 7) in vec4 i_model1;
+layout(location = 8) in vec4 i_model2;
+layout(location = 9) in vec4 i_model3;
+layout(location = 10) in vec4 i_params;
+uniform highp sampler2D u_parts;
+mat4 PartMatrix() {
+  int index = int(i_params.x + a_part.x + 0.5);
+  ivec2 at = ivec2((index % 256) * 4, index / 256);
+  return mat4(texelFetch(u_parts, at, 0), texelFetch(u_parts, at + ivec2(1, 0), 0),
+              texelFetch(u_parts, at + ivec2(2, 0), 0), texelFetch(u_parts, at + ivec2(3, 0), 0));
+}
+mat4 ModelMatrix() { return mat4(i_model0, i_model1, i_model2, i_model3) * PartMatrix(); }
+)";
+
+const char* const kWorldVertexBody = R"(
+
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
@@ -75,6 +76,16 @@ void main() {
   gl_Position = u_viewProjection * world;
 }
 )";
+
+const char* const kShadowVertexBody = R"(
+uniform mat4 u_viewProjection;
+void main() { gl_Position = u_viewProjection * (ModelMatrix() * vec4(a_position, 1.0)); }
+)";
+
+}  // namespace
+
+std::string WorldVertex() { return std::string(kMeshInputs) + kWorldVertexBody; }
+std::string ShadowVertex() { return std::string(kMeshInputs) + kShadowVertexBody; }
 
 const char* const kWorldFragment = R"(#version 300 es
 precision highp float;
@@ -148,13 +159,6 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 300 es
-precision highp float;
-)" RB_MESH_INPUTS R"(
-uniform mat4 u_viewProjection;
-void main() { gl_Position = u_viewProjection * (ModelMatrix() * vec4(a_position, 1.0)); }
-)";
-
 const char* const kShadowFragment = R"(#version 300 es
 precision mediump float;
 void main() {}
@@ -190,7 +194,5 @@ void main() {
   o_colour = vec4(v_colour.rgb * alpha, alpha);
 }
 )";
-
-#undef RB_MESH_INPUTS
 
 }  // namespace rb::shaders

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // GLSL ES 3.00 sources of the world renderer's programs, and the input locations they share
 // with the vertex arrays that feed them (MeshVertices and DrawInstance layouts).
 
@@ -37,10 +39,10 @@ inline constexpr int kPartsUnit = 2;
 inline constexpr int kUnitCount = 3;
 
 /// Lit, shadowed, fogged surfaces; writes gamma-encoded colour.
-extern const char* const kWorldVertex;
+std::string WorldVertex();
 extern const char* const kWorldFragment;
 /// Depth only, from the sun.
-extern const char* const kShadowVertex;
+std::string ShadowVertex();
 extern const char* const kShadowFragment;
 /// Camera-facing quads, premultiplied colour.
 extern const char* const kBillboardVertex;

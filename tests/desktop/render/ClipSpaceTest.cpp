@@ -19,7 +19,9 @@ Vec3 Ndc(const CameraMatrices& m, Vec3 world) {
 
 // GL's depth of a point `d` metres in front of a perspective camera, worked out by hand from
 // the projection's third and fourth rows: z_ndc = (f + n) / (f - n) - 2 f n / ((f - n) d).
-float ExpectedDepth(float d) { return (kFar + kNear) / (kFar - kNear) - 2 * kFar * kNear / ((kFar - kNear) * d); }
+float ExpectedDepth(float d) {
+  return (kFar + kNear) / (kFar - kNear) - 2 * kFar * kNear / ((kFar - kNear) * d);
+}
 
 struct Placed {
   const char* what;
@@ -57,18 +59,18 @@ TEST_P(ClipSpaceTest, AheadRightAndUpLandWhereTheViewerSeesThem) {
   EXPECT_LT(ToClip(m.viewProjection, cam.position - forward * 3.0f).w, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ClipSpace, ClipSpaceTest,
-    ::testing::Values(Placed{"origin", {{0, 0, 0}, IdentityQuat()}},
-                      Placed{"moved", {{3, 2, -7}, IdentityQuat()}},
-                      Placed{"turned right", {{0, 1, 0}, Euler(0, 90, 0)}},
-                      Placed{"looking down", {{1, 8, 1}, Euler(50, 200, 0)}},
-                      Placed{"rolled", {{0, 0, 0}, Euler(10, 30, 25)}}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name) if (c == ' ') c = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(ClipSpace, ClipSpaceTest,
+                         ::testing::Values(Placed{"origin", {{0, 0, 0}, IdentityQuat()}},
+                                           Placed{"moved", {{3, 2, -7}, IdentityQuat()}},
+                                           Placed{"turned right", {{0, 1, 0}, Euler(0, 90, 0)}},
+                                           Placed{"looking down", {{1, 8, 1}, Euler(50, 200, 0)}},
+                                           Placed{"rolled", {{0, 0, 0}, Euler(10, 30, 25)}}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name)
+                             if (c == ' ') c = '_';
+                           return name;
+                         });
 
 TEST(ClipSpace, TurnedRightTheWorldsPlusXIsAhead) {
   // Yaw +90 turns +Z toward +X: the camera looks along +X and its right is -Z.
@@ -108,9 +110,9 @@ TEST(Frustum, KeepsWhatTheCameraSeesAndDropsWhatIsBehindOrAside) {
   const Bounds unit{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
   auto at = [&](Vec3 p) { return unit.Transformed(glm::translate(Mat4(1.0f), p)); };
   EXPECT_TRUE(f.Intersects(at({0, 1, 10})));
-  EXPECT_FALSE(f.Intersects(at({0, 1, -10})));  // behind
-  EXPECT_FALSE(f.Intersects(at({40, 1, 10})));  // far to the right
-  EXPECT_FALSE(f.Intersects(at({0, 1, 150})));  // beyond the far plane
+  EXPECT_FALSE(f.Intersects(at({0, 1, -10})));   // behind
+  EXPECT_FALSE(f.Intersects(at({40, 1, 10})));   // far to the right
+  EXPECT_FALSE(f.Intersects(at({0, 1, 150})));   // beyond the far plane
   EXPECT_TRUE(f.Intersects(at({5.9f, 1, 10})));  // half inside the right edge (tan 30 * 10 = 5.77)
 }
 
@@ -133,7 +135,8 @@ TEST(ShadowFit, HoldsTheViewSliceAndDoesNotResizeAsTheCameraTurns) {
   in.mapSize = 1024;
   const ShadowView a = FitShadowView(in);
   // Every corner of the slice lies inside the sun's box.
-  const CameraMatrices cam = PerspectiveCamera(in.camera, in.verticalFovDegrees, in.aspect, in.nearClip, in.shadowDistance);
+  const CameraMatrices cam = PerspectiveCamera(in.camera, in.verticalFovDegrees, in.aspect,
+                                               in.nearClip, in.shadowDistance);
   const Mat4 toWorld = glm::inverse(cam.viewProjection);
   for (float x : {-1.0f, 1.0f})
     for (float y : {-1.0f, 1.0f})

@@ -5,9 +5,9 @@
 #include "desktop/render/ClipSpace.h"
 #include "desktop/render/DrawList.h"
 #include "desktop/render/MeshVertices.h"
+#include "desktop/render/RenderTestScene.h"
 #include "platform/render/AnimatedModel.h"
 #include "platform/render/Texture.h"
-#include "desktop/render/RenderTestScene.h"
 #include "support/EngineFixture.h"
 #include "support/MathMatchers.h"
 
@@ -49,7 +49,8 @@ TEST_F(DrawListTest, IdenticalBoxesOfAnySizeOrColourFormOneBatch) {
   EXPECT_EQ(m_list.culled(), 0);
   // Sizes travel in the matrix, colours in the instance: box 3 is 2.5 m tall and blue.
   const DrawInstance& third = m_list.instances()[3];
-  EXPECT_TRUE(test::VecNear(Vec3(third.model * Vec4(0, 0.5f, 0, 1)), {-1.5f, 0.5f + 1.25f, 4}, 1e-5f));
+  EXPECT_TRUE(
+      test::VecNear(Vec3(third.model * Vec4(0, 0.5f, 0, 1)), {-1.5f, 0.5f + 1.25f, 4}, 1e-5f));
   EXPECT_FLOAT_EQ(third.baseColor.r, 0.8f);
   EXPECT_FLOAT_EQ(m_list.instances()[2].baseColor.b, 0.8f);
 }
@@ -77,7 +78,8 @@ TEST_F(DrawListTest, ShapesTexturesAndCapsuleSizesSplitBatches) {
   EXPECT_EQ(meshes.size(), 4u);
   EXPECT_EQ(Instances(), 7);
   // Batches of one texture are neighbours, so a pass binds each texture once.
-  EXPECT_TRUE(m_list.batches().front().texture == &bricks || m_list.batches().back().texture == &bricks);
+  EXPECT_TRUE(m_list.batches().front().texture == &bricks ||
+              m_list.batches().back().texture == &bricks);
 }
 
 TEST_F(DrawListTest, CullsWhatTheCameraCannotSeeButKeepsShadowCastersInTheSunsView) {
@@ -87,7 +89,8 @@ TEST_F(DrawListTest, CullsWhatTheCameraCannotSeeButKeepsShadowCastersInTheSunsVi
   quiet.castShadows = false;
   quiet.receiveShadows = false;
   // A sun box wide enough for everything.
-  m_shadowView = OrthographicProjection(50, 50, 0, 200) * ViewMatrix({{0, 100, 0}, Euler(90, 0, 0)});
+  m_shadowView =
+      OrthographicProjection(50, 50, 0, 200) * ViewMatrix({{0, 100, 0}, Euler(90, 0, 0)});
   Build();
   EXPECT_EQ(Instances(), 2);
   EXPECT_EQ(m_list.culled(), 1);
@@ -119,7 +122,8 @@ TEST_F(DrawListTest, PickupsBobAndSpinInTheDrawingOnly) {
 }
 
 TEST_F(DrawListTest, ModelsMergeTheirPartsAndShareTheRestPoseUntilPosed) {
-  Model* model = test::AddTwoPartModel(engine(), "Guy", {0.9f, 0.7f, 0.5f, 1}, {0.2f, 0.3f, 0.9f, 1});
+  Model* model =
+      test::AddTwoPartModel(engine(), "Guy", {0.9f, 0.7f, 0.5f, 1}, {0.2f, 0.3f, 0.9f, 1});
   test::AddModel(scene(), "Guy1", model, {-1, 0, 4});
   test::AddModel(scene(), "Guy2", model, {1, 0, 4});
   MeshRenderer& posed = test::AddModel(scene(), "Guy3", model, {0, 0, 6});
@@ -141,7 +145,8 @@ TEST_F(DrawListTest, ModelsMergeTheirPartsAndShareTheRestPoseUntilPosed) {
   EXPECT_EQ(bases.size(), 2u);
   EXPECT_EQ(m_list.partMatrices().size(), 1u + 2 + 2);
   // The arm's part matrix holds it where its node is.
-  EXPECT_TRUE(test::VecNear(Vec3(m_list.partMatrices()[static_cast<int>(*bases.begin()) + 1][3]), {0.5f, 0.6f, 0}, 1e-5f));
+  EXPECT_TRUE(test::VecNear(Vec3(m_list.partMatrices()[static_cast<int>(*bases.begin()) + 1][3]),
+                            {0.5f, 0.6f, 0}, 1e-5f));
 
   // One mesh of both parts in their own colours, each vertex tagged with its part.
   const MeshVertices v = BuildMeshVertices(info);

@@ -33,14 +33,15 @@ inline Camera& AddMainCamera(Scene& scene, Vec3 position, Quat rotation, Color b
 }
 
 /// A material kept by the engine's render library (MeshRenderer holds it non-const).
-inline Material* AddMaterial(Engine& engine, std::string name, Color base, Color emissive = {0, 0, 0, 1},
-                             float shininess = 0.0f, const Texture* texture = nullptr) {
+inline Material* AddMaterial(Engine& engine, std::string name, Color base,
+                             Color emissive = {0, 0, 0, 1}, float shininess = 0.0f,
+                             const Texture* texture = nullptr) {
   auto m = std::make_unique<Material>(std::move(name), base, shininess, emissive, texture);
   return const_cast<Material*>(&engine.Get<RenderAssets>().Register(std::move(m)));
 }
 
-inline MeshRenderer& AddShape(Scene& scene, std::string name, const char* shape, Vec3 size, Vec3 position,
-                              Material* material = nullptr) {
+inline MeshRenderer& AddShape(Scene& scene, std::string name, const char* shape, Vec3 size,
+                              Vec3 position, Material* material = nullptr) {
   GameObject& o = scene.CreateObject(std::move(name));
   o.transform().SetPosition(position);
   MeshRenderer& r = o.AddComponent<MeshRenderer>();

@@ -1,17 +1,17 @@
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
-#include <GLES3/gl3.h>
-
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "desktop/render/ClipSpace.h"
+#include "desktop/render/RenderTestScene.h"
 #include "desktop/render/WorldRenderer.h"
 #include "desktop/render/gl/GlCommands.h"
 #include "desktop/render/gl/GlFramebuffer.h"
-#include "desktop/render/RenderTestScene.h"
 #include "desktop/window/Window.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
@@ -107,7 +107,8 @@ TEST_F(WorldRendererTest, SkyGroundBoxAndModelShowInTheirColours) {
   // Black and glowing: its pixels are the emissive colour, gamma-encoded, and nothing else.
   Material* glow = test::AddMaterial(engine(), "glow", {0, 0, 0, 1}, {1, 0.5f, 0, 1});
   test::AddShape(scene(), "Glow", "box", {1, 1, 1}, {1.5f, 0.5f, 0}, glow);
-  Model* guy = test::AddTwoPartModel(engine(), "Guy", {0.9f, 0.8f, 0.6f, 1}, {0.05f, 0.1f, 0.9f, 1});
+  Model* guy =
+      test::AddTwoPartModel(engine(), "Guy", {0.9f, 0.8f, 0.6f, 1}, {0.05f, 0.1f, 0.9f, 1});
   test::AddModel(scene(), "Guy", guy, {0, 0.5f, 1});
   Render();
 
@@ -142,7 +143,8 @@ TEST_F(WorldRendererTest, ATexturedMaterialShowsItsPicture) {
   AddCameraAndGround();
   // Left half blue, right half yellow, on a white material: the picture alone colours it.
   const Texture picture("halves.png", 2, 1, {20, 40, 230, 255, 240, 220, 20, 255});
-  Material* painted = test::AddMaterial(engine(), "painted", {1, 1, 1, 1}, {0, 0, 0, 1}, 0, &picture);
+  Material* painted =
+      test::AddMaterial(engine(), "painted", {1, 1, 1, 1}, {0, 0, 0, 1}, 0, &picture);
   test::AddShape(scene(), "Sign", "box", {2, 1, 0.2f}, {0, 1, 0}, painted);
   Render();
   // The box's -Z face, which the camera sees, runs u from the left edge to the right.
@@ -159,7 +161,8 @@ TEST_F(WorldRendererTest, IdenticalBoxesCostOneDrawCallAPass) {
   Render();
   const FrameStats one = m_renderer->stats();
   for (int i = 1; i < 12; ++i)
-    test::AddShape(scene(), "Box" + std::to_string(i), "box", {0.5f, 0.5f, 0.5f}, {-3.0f + 0.55f * i, 0.25f, 4}, red);
+    test::AddShape(scene(), "Box" + std::to_string(i), "box", {0.5f, 0.5f, 0.5f},
+                   {-3.0f + 0.55f * i, 0.25f, 4}, red);
   Render();
   const FrameStats twelve = m_renderer->stats();
 

@@ -14,6 +14,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "support/EngineFixture.h"
+#include "desktop/window/TestWindow.h"
 
 namespace rb {
 namespace {
@@ -55,7 +56,7 @@ class DesktopFrontEndTest : public test::EngineTest {
 TEST_F(DesktopFrontEndTest, AFrameOfASceneWithNothingInItShowsTheCamerasSky) {
   std::string why;
   DesktopFrontEnd* frontEnd = Open(why);
-  if (!frontEnd) GTEST_SKIP() << why;
+  if (!frontEnd) RB_SKIP_WITHOUT_WINDOW(why);
   GameObject& eye = scene().CreateObject("Eye");
   eye.SetTag("MainCamera");
   eye.AddComponent<Camera>().background = Color{0.2f, 0.4f, 0.6f, 1};
@@ -76,7 +77,7 @@ TEST_F(DesktopFrontEndTest, AFrameOfASceneWithNothingInItShowsTheCamerasSky) {
 TEST_F(DesktopFrontEndTest, TheCursorLockFollowsTheGameOnlyWhileTheWindowHasFocus) {
   std::string why;
   DesktopFrontEnd* frontEnd = Open(why);
-  if (!frontEnd) GTEST_SKIP() << why;
+  if (!frontEnd) RB_SKIP_WITHOUT_WINDOW(why);
   auto focus = [&](SDL_WindowEventID id) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -124,7 +125,7 @@ TEST_F(WindowedRunTest, AScreenshotAfterTheLastFrameIsAPngOfTheWindowsSize) {
   o.screenshot = m_temp.path() / "shot.png";
   const int code = Run(o);
   if (code == 1 && err.str().find("cannot open the game window: no") != std::string::npos)
-    GTEST_SKIP() << err.str();
+    RB_SKIP_WITHOUT_WINDOW(err.str());
   ASSERT_EQ(code, 0) << err.str();
   int width = 0, height = 0;
   ASSERT_TRUE(PngSize(o.screenshot, width, height));

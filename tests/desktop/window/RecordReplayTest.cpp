@@ -17,6 +17,8 @@
 #include "support/StoreSeeding.h"
 #include "support/TempDir.h"
 
+#include "desktop/window/TestWindow.h"
+
 namespace rb {
 namespace {
 
@@ -125,7 +127,7 @@ TEST(RecordReplay, AWindowedSessionRecordedReplaysHeadlessToTheSameEnd) {
     d.allowOffscreen = true;
     std::string why;
     DesktopFrontEnd* frontEnd = DesktopFrontEnd::Install(engine, d, why);
-    if (!frontEnd) GTEST_SKIP() << why;
+    if (!frontEnd) RB_SKIP_WITHOUT_WINDOW(why);
     frontEnd->SetUnpaced();
     std::unique_ptr<InputRecorder> made = InputRecorder::ToFile(engine, recording, why);
     ASSERT_TRUE(made) << why;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,10 +24,24 @@ inline std::unique_ptr<Window> OpenTestWindow(std::string& why, int width = 320,
   return std::move(result.window);
 }
 
+/// True where a window must open (CTest's "windowed" run under Xvfb sets RB_REQUIRE_WINDOW=1):
+/// there a missing window fails the test instead of skipping it.
+inline bool WindowRequired() {
+  const char* v = std::getenv("RB_REQUIRE_WINDOW");
+  return v && std::string(v) == "1";
+}
+
 }  // namespace rb::test
+
+/// Skips the running test for want of a window, or fails it where a window is required.
+#define RB_SKIP_WITHOUT_WINDOW(why)                                   \
+  if (::rb::test::WindowRequired()) {                                 \
+    FAIL() << "a window was required and did not open: " << (why);    \
+  } else                                                              \
+    GTEST_SKIP() << "no window here: " << (why)
 
 /// Opens `var` as a test window or skips the running test with the reason.
 #define RB_OPEN_TEST_WINDOW_OR_SKIP(var, ...)                                 \
   std::string var##Why;                                                       \
   auto var = ::rb::test::OpenTestWindow(var##Why __VA_OPT__(, ) __VA_ARGS__); \
-  if (!var) GTEST_SKIP() << "no window here: " << var##Why
+  if (!var) RB_SKIP_WITHOUT_WINDOW(var##Why)

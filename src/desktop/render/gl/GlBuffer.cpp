@@ -13,7 +13,10 @@ GLenum Target(GlBuffer::Kind kind) {
 }  // namespace
 
 GlBuffer::GlBuffer(GlBuffer&& o) noexcept
-    : m_id(std::exchange(o.m_id, 0)), m_kind(o.m_kind), m_size(o.m_size), m_capacity(o.m_capacity) {}
+    : m_id(std::exchange(o.m_id, 0)),
+      m_kind(o.m_kind),
+      m_size(o.m_size),
+      m_capacity(o.m_capacity) {}
 
 GlBuffer& GlBuffer::operator=(GlBuffer&& o) noexcept {
   if (this != &o) {

@@ -69,8 +69,10 @@ void SetBlend(Blend blend) {
   }
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
-  if (blend == Blend::Alpha) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  else glBlendFunc(GL_ONE, GL_ONE);
+  if (blend == Blend::Alpha)
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  else
+    glBlendFunc(GL_ONE, GL_ONE);
 }
 
 void SetBackFaceCulling(bool on) {
@@ -98,8 +100,8 @@ void SetColorWrite(bool on) {
 }
 
 void DrawIndexedInstanced(int indexCount, bool wideIndices, int instances) {
-  glDrawElementsInstanced(GL_TRIANGLES, indexCount, wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                          nullptr, instances);
+  glDrawElementsInstanced(GL_TRIANGLES, indexCount,
+                          wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr, instances);
 }
 
 void DrawIndexed(int indexCount, bool wideIndices, int first) {

@@ -2,9 +2,8 @@
 
 #include <GLES3/gl3.h>
 
-#include <utility>
-
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 
 namespace rb::gl {
 
@@ -29,8 +28,8 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " +
-            InfoLog(shader, false);
+    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+            " shader: " + InfoLog(shader, false);
     glDeleteShader(shader);
     return 0;
   }

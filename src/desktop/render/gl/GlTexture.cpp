@@ -40,7 +40,8 @@ void GlTexture::CreateImage(int width, int height, const std::uint8_t* rgba) {
   // would be one more convention, so the rows go up as they are and uv (0, 0) is the
   // picture's top-left, as glTF and the primitives expect.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               rgba);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glGenerateMipmap(GL_TEXTURE_2D);
   Parameters(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);

@@ -98,7 +98,7 @@ class ScenarioScriptTest : public EngineTest {
   std::ostringstream err;
 };
 
-TEST(ScenarioScriptParse, BadLinesAreReportedWithNameAndLine) {
+TEST_F(ScenarioScriptTest, BadLinesAreReportedWithNameAndLine) {
   struct Case {
     const char* line;
     const char* error;
@@ -131,7 +131,7 @@ TEST(ScenarioScriptParse, BadLinesAreReportedWithNameAndLine) {
 }
 
 // Counts that would overflow the engine's frame count or seem to hang the run are typos.
-TEST(ScenarioScriptParse, RunawayCountsAreRefusedNamingTheLimit) {
+TEST_F(ScenarioScriptTest, RunawayCountsAreRefusedNamingTheLimit) {
   struct Case {
     const char* line;
     const char* error;  // "" when the line parses
@@ -162,7 +162,7 @@ TEST(ScenarioScriptParse, RunawayCountsAreRefusedNamingTheLimit) {
   }
 }
 
-TEST(ScenarioScriptParse, ALeadingByteOrderMarkIsSkipped) {
+TEST_F(ScenarioScriptTest, ALeadingByteOrderMarkIsSkipped) {
   std::string error;
   const std::string byteOrderMark = "\xEF\xBB\xBF";
   auto script = ScenarioScript::Parse(byteOrderMark + "frames 1\nkeys\n", kName, error);
@@ -172,7 +172,7 @@ TEST(ScenarioScriptParse, ALeadingByteOrderMarkIsSkipped) {
   EXPECT_EQ(script->steps()[0].line, 1);
 }
 
-TEST(ScenarioScriptLoad, ADirectoryOrAMissingFileIsAnError) {
+TEST_F(ScenarioScriptTest, ADirectoryOrAMissingFileIsAnError) {
   TempDir dir;
   const std::string folder = dir.path().string();
   std::string error;
@@ -186,7 +186,7 @@ TEST(ScenarioScriptLoad, ADirectoryOrAMissingFileIsAnError) {
   EXPECT_EQ(script->steps().size(), 1u);
 }
 
-TEST(ScenarioScriptParse, CommentsNeedASpaceBeforeTheHash) {
+TEST_F(ScenarioScriptTest, CommentsNeedASpaceBeforeTheHash) {
   std::string error;
   auto script = ScenarioScript::Parse(
       "# title\n  set-key A 1   # note\nexpect-log Round#2 # note\nexpect-text X/Y   \n", kName,
@@ -323,7 +323,8 @@ TEST_F(ScenarioScriptTest, AddedRowsAreParsedCheckedAndRun) {
   EXPECT_EQ(err.str(), "menu.scn:5: say Bo soft goodbye: said goodbye\n");
 }
 
-TEST(FormatFloat, ShortestFormThatReadsBackAsAFloat) {
+// Floats as the keys step prints them.
+TEST_F(ScenarioScriptTest, ShortestFormThatReadsBackAsAFloat) {
   struct Case {
     float value;
     const char* text;

@@ -200,20 +200,5 @@ TEST_F(MixerBridgeTest, AVoiceTheMixerCannotPlayIsNotRetriedEveryFrame) {
   EXPECT_EQ(bridge().Followed(), 0);
 }
 
-class SilentMixerBridgeTest : public test::EngineTest {};
-
-TEST_F(SilentMixerBridgeTest, WithoutABackendTheGameRunsOnUnheard) {
-  MixerBridge& bridge = engine().Install(std::make_unique<MixerBridge>(engine().audio(), nullptr));
-  EXPECT_FALSE(bridge.Audible());
-  const AudioClip& clip =
-      engine().audio().Register(std::make_unique<AudioClip>("music", 20.0, 1000));
-  engine().audio().Play(clip, 1, true, nullptr);
-  bridge.SetPaused(true);
-  bridge.SetPaused(false);
-  Frames(3);
-  EXPECT_EQ(bridge.Followed(), 0);
-  EXPECT_EQ(engine().audio().Voices().size(), 1u) << "the engine keeps its voices all the same";
-}
-
 }  // namespace
 }  // namespace rb

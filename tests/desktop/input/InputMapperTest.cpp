@@ -151,7 +151,8 @@ TEST_F(InputMapperTest, DeviceInputPublishesTheGamesNames) {
   }
 }
 
-TEST(InputMapperKeyNames, AreSdlNamesWithoutSpacesLettersUpperCase) {
+// Key button names.
+TEST_F(InputMapperTest, AreSdlNamesWithoutSpacesLettersUpperCase) {
   const std::vector<std::pair<SDL_Keycode, std::string>> names = {
       {SDLK_h, "Key.H"},
       {SDLK_SPACE, "Key.Space"},
@@ -237,7 +238,8 @@ TEST_F(InputMapperTest, UnpluggedPadLetsGoOfItsSticksAndButtons) {
   EXPECT_TRUE(m_input.GetButtonUp("Run"));
 }
 
-TEST(InputMapperDeadZone, IsRadialAndRescaled) {
+// The sticks' dead zone.
+TEST_F(InputMapperTest, IsRadialAndRescaled) {
   struct Case {
     float x, y, wantX, wantY;
   };

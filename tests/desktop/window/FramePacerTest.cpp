@@ -19,7 +19,7 @@ std::vector<int> Steps(const std::vector<double>& turns,
   return steps;
 }
 
-TEST(FramePacer, StepsSixtyFramesASecondWhateverTheDisplayRate) {
+TEST(FramePacerTest, StepsSixtyFramesASecondWhateverTheDisplayRate) {
   struct Case {
     double hz;
     int turns;
@@ -35,7 +35,7 @@ TEST(FramePacer, StepsSixtyFramesASecondWhateverTheDisplayRate) {
   }
 }
 
-TEST(FramePacer, VsyncJitterDoesNotDoubleUpFrames) {
+TEST(FramePacerTest, VsyncJitterDoesNotDoubleUpFrames) {
   // Turns a millisecond early or late around each 1/60 s still step one frame each.
   std::vector<double> turns;
   for (int i = 0; i < 20; ++i) turns.push_back(i * kFrame + (i % 2 ? 0.001 : -0.001));
@@ -43,7 +43,7 @@ TEST(FramePacer, VsyncJitterDoesNotDoubleUpFrames) {
   EXPECT_EQ(Steps(turns), std::vector<int>(20, 1));
 }
 
-TEST(FramePacer, WaitsUntilTheNextFrameIsDue) {
+TEST(FramePacerTest, WaitsUntilTheNextFrameIsDue) {
   FramePacer pacer;
   pacer.Restart(10);
   EXPECT_EQ(pacer.FramesDue(10), 1);
@@ -53,7 +53,7 @@ TEST(FramePacer, WaitsUntilTheNextFrameIsDue) {
   EXPECT_EQ(pacer.FramesDue(9), 0);  // a clock that went back steps nothing
 }
 
-TEST(FramePacer, ALongStallStepsACappedTurnAndDropsTheRest) {
+TEST(FramePacerTest, ALongStallStepsACappedTurnAndDropsTheRest) {
   // A 2 s stall (a window drag, a breakpoint) is not paid back as 120 frames.
   FramePacer pacer;
   pacer.Restart(0);

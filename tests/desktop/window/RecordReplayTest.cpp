@@ -110,7 +110,7 @@ Outcome Finish(Engine& engine) {
   return o;
 }
 
-TEST(RecordReplay, AWindowedSessionRecordedReplaysHeadlessToTheSameEnd) {
+TEST(RecordReplayTest, AWindowedSessionRecordedReplaysHeadlessToTheSameEnd) {
   test::TempDir temp;
   const std::filesystem::path recording = temp.path() / "session.scn";
   Outcome live;

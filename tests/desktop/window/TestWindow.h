@@ -35,10 +35,11 @@ inline bool WindowRequired() {
 
 /// Skips the running test for want of a window, or fails it where a window is required.
 #define RB_SKIP_WITHOUT_WINDOW(why)                                   \
-  if (::rb::test::WindowRequired()) {                                 \
-    FAIL() << "a window was required and did not open: " << (why);    \
-  } else                                                              \
-    GTEST_SKIP() << "no window here: " << (why)
+  do {                                                                \
+    if (::rb::test::WindowRequired())                                 \
+      FAIL() << "a window was required and did not open: " << (why);  \
+    GTEST_SKIP() << "no window here: " << (why);                      \
+  } while (0)
 
 /// Opens `var` as a test window or skips the running test with the reason.
 #define RB_OPEN_TEST_WINDOW_OR_SKIP(var, ...)                                 \

@@ -17,7 +17,7 @@ std::optional<AppOptions> Parse(std::vector<std::string> args, int& exitCode) {
   return ParseCommandLine(static_cast<int>(args.size()), argv.data(), exitCode);
 }
 
-TEST(WindowCommandLine, WindowOptionsAreParsed) {
+TEST(WindowCommandLineTest, WindowOptionsAreParsed) {
   int exitCode;
   auto o = Parse({"--window", "640x360", "--fullscreen", "--screenshot", "s.png", "--record",
                   "r.scn", "--frames", "5"},
@@ -40,7 +40,7 @@ TEST(WindowCommandLine, WindowOptionsAreParsed) {
   EXPECT_TRUE(Parse({"--headless", "--record", "r.scn"}, exitCode));
 }
 
-TEST(WindowCommandLine, BadSizesAndAHeadlessScreenshotAreCommandLineErrors) {
+TEST(WindowCommandLineTest, BadSizesAndAHeadlessScreenshotAreCommandLineErrors) {
   const std::vector<std::vector<std::string>> cases = {{"--window", "640"},
                                                        {"--window", "0x360"},
                                                        {"--window", "640x-1"},

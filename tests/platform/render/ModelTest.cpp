@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/render/Model.h"
 #include "platform/render/Pose.h"
-#include "platform/render/RenderAssets.h"
+#include "platform/render/SampleGlb.h"
 #include "platform/render/TinyGlb.h"
-#include "support/EngineFixture.h"
-#include "support/LogChecks.h"
 #include "support/MathMatchers.h"
 
 namespace rb::test {
@@ -23,25 +23,8 @@ std::unique_ptr<Model> Parse(const TinyGlb& glb, std::string& error) {
   return Model::FromGlb(AsBytes(glb.Bytes()), "Tiny", "models/Tiny.glb", error);
 }
 
-// A parent listed after its child (glTF allows any order), an arbitrary turn, one triangle,
-// and a clip on both nodes.
-struct Sample {
-  TinyGlb glb;
-  Quat turn = glm::angleAxis(glm::radians(40.0f), glm::normalize(Vec3(1, 2, 0.5f)));
-  Quat key = glm::angleAxis(glm::radians(-70.0f), glm::normalize(Vec3(0.2f, -1, 3)));
-  Sample() {
-    const int mesh = glb.Triangle("Blade", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
-                                  {0.8f, 0.4f, 0.2f, 1}, {0, 0.5f, 0}, 0.3f);
-    glb.Node("Child", {0.5f, 0, 0}, {1, 0, 0, 0}, {}, mesh);
-    glb.Node("Root", {1, 2, 3}, turn, {0});
-    glb.Clip("Wave");
-    glb.Channel(0, "rotation", {0, 1}, {0, 0, 0, 1, key.x, key.y, key.z, key.w});
-    glb.Channel(1, "translation", {0, 0.5f}, {1, 2, 3, 4, 5, 6}, "STEP");
-  }
-};
-
-TEST(ModelLoad, MirrorsXOnceForNodesMeshesAndClips) {
-  Sample s;
+TEST(ModelTest, MirrorsXOnceForNodesMeshesAndClips) {
+  SampleGlb s;
   std::string error;
   auto model = Parse(s.glb, error);
   ASSERT_NE(model, nullptr) << error;
@@ -101,7 +84,7 @@ TEST(ModelLoad, MirrorsXOnceForNodesMeshesAndClips) {
   EXPECT_EQ(model->FindClip("Nope"), nullptr);
 }
 
-TEST(ModelLoad, BrokenFilesGiveOneLineNamingTheFile) {
+TEST(ModelTest, BrokenFilesGiveOneLineNamingTheFile) {
   struct Case {
     const char* what;
     std::function<std::string()> bytes;
@@ -109,7 +92,7 @@ TEST(ModelLoad, BrokenFilesGiveOneLineNamingTheFile) {
   };
   auto broken = [](std::function<void(nlohmann::json&)> edit) {
     return [edit] {
-      Sample s;
+      SampleGlb s;
       edit(s.glb.document());
       return s.glb.Bytes();
     };
@@ -118,7 +101,7 @@ TEST(ModelLoad, BrokenFilesGiveOneLineNamingTheFile) {
       {"not glTF", [] { return std::string("hello, world"); }, "not a binary glTF"},
       {"cut short",
        [] {
-         std::string b = Sample().glb.Bytes();
+         std::string b = SampleGlb().glb.Bytes();
          return b.substr(0, b.size() - 20);
        },
        "glTF"},
@@ -152,52 +135,6 @@ TEST(ModelLoad, BrokenFilesGiveOneLineNamingTheFile) {
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": " << error;
   }
-}
-
-class ModelLibraryTest : public EngineTest {
- protected:
-  ~ModelLibraryTest() override { ShutDown(); }
-  RenderAssets& library() { return engine().Get<RenderAssets>(); }
-};
-
-TEST_F(ModelLibraryTest, LoadsOncePerNameAndReportsAFailureOnce) {
-  ResetWithAssets({{"models/Tiny.glb", Sample().glb.Bytes()}});
-  std::string error;
-  const Model* first = library().FindModel("Tiny", error);
-  ASSERT_NE(first, nullptr) << error;
-  EXPECT_EQ(first->name(), "Tiny");
-  EXPECT_EQ(library().FindModel("Tiny", error), first);
-
-  std::string again;
-  EXPECT_EQ(library().FindModel("Missing", error), nullptr);
-  EXPECT_EQ(library().FindModel("Missing", again), nullptr);
-  EXPECT_EQ(error, again);
-  EXPECT_NE(error.find("models/Missing.glb"), std::string::npos) << error;
-  EXPECT_EQ(ErrorCount(logLines()), 1);
-  EXPECT_EQ(library().FindModel("../scenes/Menu", error), nullptr);  // stays in its folder
-}
-
-// The game's own models: every one loads, and the characters come out facing +Z with their
-// right arm on the engine's right (+X), which only holds if the mirror happened.
-TEST_F(ModelLibraryTest, ShippedModelsLoadInEngineSpace) {
-  const std::vector<std::string> names = library().ModelFileNames();
-  if (names.empty()) GTEST_SKIP() << "no models in assets/models yet";
-  for (const std::string& name : names) {
-    std::string error;
-    EXPECT_NE(library().FindModel(name, error), nullptr) << error;
-  }
-  std::string error;
-  const Model* player = library().FindModel("Player", error);
-  ASSERT_NE(player, nullptr) << error;
-  const int arm = player->FindNode("ArmR");
-  ASSERT_GE(arm, 0);
-  std::vector<Mat4> modelSpace;
-  ModelSpaceMatrices(*player, RestPose(*player), modelSpace);
-  EXPECT_GT(modelSpace[static_cast<std::size_t>(arm)][3].x, 0.0f);
-  EXPECT_GE(player->FindNode("HandR"), 0);
-  for (const char* clip : {"Idle", "Walk", "Run", "Attack", "Death"})
-    EXPECT_NE(player->FindClip(clip), nullptr) << clip;
-  EXPECT_GT(player->boundsMax().y, 1.0f);  // about a person tall
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ MODULE_DEPS = {"navigation": {"physics"}, "render": {"animation", "ui"}, "ui": {
 THIRD_PARTY = [
     (("SDL",), {"desktop"}),
     (("GLES", "EGL", "KHR/"), {"desktop"}),
+    (("raqm", "ft2build", "freetype", "hb.h", "hb-", "harfbuzz/", "fribidi"), {"desktop"}),
     (("btBullet", "BulletCollision/", "BulletDynamics/", "LinearMath/", "bullet/"), {"module:physics"}),
     (("Recast", "Detour", "recastnavigation/"), {"module:navigation"}),
     (("sqlite3",), {"module:store"}),

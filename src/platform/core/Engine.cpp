@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
@@ -108,13 +109,22 @@ void Engine::CarryOutSceneLoad() {
   LoadSceneNow(name);
 }
 
+namespace {
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
 void Engine::Step() { Step(m_options.frameDelta); }
 
 void Engine::Step(double realDelta) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point frameStart = Clock::now();
   m_time.BeginFrame(realDelta);
   Scene& scene = *m_scene;
   ForEachSystem([&](EngineSystem& s) { s.BeginFrame(scene); });
   scene.RunStarts();
+  Clock::time_point phase = Clock::now();
   while (m_time.BeginFixedStep()) {
     scene.RunFixedUpdate();
     const float dt = m_time.FixedDeltaTime();
@@ -122,19 +132,25 @@ void Engine::Step(double realDelta) {
     ForEachSystem([&](EngineSystem& s) { s.AfterFixedStep(scene); });
     m_time.EndFixedStep();
   }
+  m_timings.physics = SecondsSince(phase);
   ForEachSystem([&](EngineSystem& s) { s.PublishInput(scene); });
   scene.RunUpdate();
   ForEachSystem([&](EngineSystem& s) { s.AfterUpdate(scene); });
   m_routines->ResumeUpdate();
   const float dt = m_time.DeltaTime();
+  phase = Clock::now();
   ForEachSystem([&](EngineSystem& s) { s.AfterRoutines(scene, dt); });
+  m_timings.agents = SecondsSince(phase);
   ForEachSystem([&](EngineSystem& s) { s.Animate(scene, dt); });
   scene.RunLateUpdate();
+  phase = Clock::now();
   ForEachSystem([&](EngineSystem& s) { s.Draw(scene); });
+  m_timings.draw = SecondsSince(phase);
   m_routines->ResumeEndOfFrame();
   scene.ProcessDestroys();
   if (!m_pendingScene.empty()) CarryOutSceneLoad();
   ForEachSystem([&](EngineSystem& s) { s.EndFrame(*m_scene); });
+  m_timings.frame = SecondsSince(frameStart);
 }
 
 void Engine::RunFrames(int frames) {

@@ -35,6 +35,14 @@ class Physics;
 class Animation;
 class Navigation;
 
+/// Wall-clock seconds the last frame spent in its main phases, for a frame-time overlay.
+struct FrameTimings {
+  double frame = 0;    // the whole Step
+  double physics = 0;  // every fixed step: FixedUpdate and the physics world
+  double agents = 0;   // AfterRoutines: navigation moves its agents
+  double draw = 0;     // the Draw point: the front end's drawing
+};
+
 /// How an engine is set up. Tests build one per case with the defaults.
 struct EngineOptions {
   /// Scenes, prefabs, sounds and configuration.
@@ -140,6 +148,9 @@ class Engine {
   /// Frames of the configured delta until `seconds` have passed on the frame clock.
   void RunSeconds(double seconds);
 
+  /// Where the last frame's time went.
+  const FrameTimings& LastFrameTimings() const { return m_timings; }
+
   /// The game asked to quit; the run loop ends after the frame.
   void Quit() { m_quitRequested = true; }
   bool QuitRequested() const { return m_quitRequested; }
@@ -188,6 +199,7 @@ class Engine {
   std::string m_pendingScene;
   int m_sceneLoads = 0;
   bool m_quitRequested = false;
+  FrameTimings m_timings;
 };
 
 }  // namespace rb

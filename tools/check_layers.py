@@ -19,7 +19,7 @@ import tempfile
 CORE = {"core", "math", "log", "routine", "json", "scene"}
 GAME = {"state", "startup", "menu", "level", "ads"}
 # Engine modules that may include other modules (the build links them the same way).
-MODULE_DEPS = {"navigation": {"physics"}, "render": {"animation", "ui"}, "ui": {"input"}}
+MODULE_DEPS = {"navigation": {"physics"}, "render": {"animation", "ui"}, "ui": {"input", "ads"}}
 # Third-party headers by the start of their include path, and the layers that may use them.
 THIRD_PARTY = [
     (("SDL",), {"desktop"}),

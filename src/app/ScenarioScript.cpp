@@ -10,18 +10,23 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/OnScreenControl.h"
 #include "platform/input/TouchControls.h"
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiHitTest.h"
+#include "platform/ui/UiLayout.h"
 
 namespace rb {
 
@@ -350,6 +355,58 @@ std::string RunClick(const StepContext& c) {
   return why;
 }
 
+// tap X Y [canvas]: X, Y in pixels of the virtual screen (UiLayout's), from its top-left
+// corner, y down; "canvas" reads them in units of a default 1600 x 900 canvas instead.
+std::string CheckTap(const Step& s) {
+  float f = 0;
+  if (!ParseFloat(s.args[0], f) || !ParseFloat(s.args[1], f)) return BadValue(s);
+  return s.args[2].empty() || s.args[2] == "canvas" ? "" : BadValue(s);
+}
+
+// Presses what a finger would at the point: the same hit test as the window's pointer, and a
+// button or toggle through the same Click as `click` (pressable and active only).
+std::string RunTap(const StepContext& c) {
+  UiLayout* layout = c.engine.Find<UiLayout>();
+  if (!layout) return "no interface layout in this engine";
+  layout->Compute(c.engine.scene());
+  Vec2 point(FloatOf(c.step.args[0]), FloatOf(c.step.args[1]));
+  if (c.step.args[2] == "canvas") {
+    const UiRect safe = layout->screen().SafeRect();
+    const float scale = Canvas::DefaultScaleFor({safe.width, safe.height});
+    point = Vec2(safe.x, safe.y) + point * scale;
+  }
+  AdNetworks* ads = c.engine.Find<AdNetworks>();
+  AdScreen* screen = ads ? &ads->screen() : nullptr;
+  const UiHit hit = HitTest(*layout, screen, point);
+  const auto path = [&] { return hit.element ? hit.element->object->Path() : std::string(); };
+  switch (hit.kind) {
+    case UiHitKind::Button:
+      if (!hit.button->Click()) c.Note("button " + path() + " not pressable, tap ignored");
+      break;
+    case UiHitKind::Toggle:
+      if (!hit.toggle->Click()) c.Note("toggle " + path() + " not pressable, tap ignored");
+      break;
+    case UiHitKind::Slider:
+      if (!hit.slider->interactable) c.Note("slider " + path() + " not interactable, tap ignored");
+      hit.slider->SetFromPointer(hit.local.x);
+      break;
+    case UiHitKind::Control:
+      if (hit.control->kind != "button" || hit.control->buttonName.empty()) {
+        c.Note("tap on " + hit.control->kind + " " + path() + " moves nothing");
+        break;
+      }
+      c.engine.input().Press(hit.control->buttonName);
+      c.engine.Step();
+      break;
+    case UiHitKind::AdvertClose: screen->PressClose(); break;
+    case UiHitKind::Advert: screen->PressAdvert(); break;
+    case UiHitKind::Banner: c.Note("tap on an advertisement banner"); break;
+    case UiHitKind::Blocked: c.Note("tap stopped by " + path() + ", nothing pressed"); break;
+    case UiHitKind::Nothing: c.Note("no interface there, nothing pressed"); break;
+  }
+  return "";
+}
+
 std::string RunSlider(const StepContext& c) {
   std::string why;
   if (Slider* s = Find<Slider>(c, c.step.args[0], "slider", why))
@@ -462,6 +519,7 @@ ScenarioScript::StepTable ScenarioScript::BuiltInSteps() {
       {"hold", {Words, 1}, nullptr, RunHold},
       {"release", {Words, 1}, nullptr, RunRelease},
       {"click", {Words, 1}, nullptr, RunClick},
+      {"tap", {WordsThenText, 3, "X and Y"}, CheckTap, RunTap},
       {"slider", {Words, 2}, CheckValueIsNumber, RunSlider},
       {"toggle", {Words, 2}, CheckOnOff, RunToggle},
       {"set-field", {Words, 4}, nullptr, RunSetField},

@@ -11,6 +11,7 @@
 #include "desktop/input/InputBindings.h"
 #include "desktop/input/InputMapper.h"
 #include "desktop/render/WorldRenderer.h"
+#include "desktop/ui/UiPass.h"
 #include "desktop/window/DrawPass.h"
 #include "desktop/window/FramePacer.h"
 #include "desktop/window/Screenshot.h"
@@ -79,6 +80,16 @@ DesktopFrontEnd* DesktopFrontEnd::Install(Engine& engine, const DesktopOptions& 
     frontEnd->m_world = &world->renderer;
     frontEnd->AddPass(std::move(world));
   }
+  if (options.drawInterface) {
+    auto ui = std::make_unique<UiPass>(engine, frontEnd->window(), frontEnd->m_world);
+    std::string why;
+    if (!ui->Init(why)) {
+      error = "the interface cannot be drawn: " + why;
+      return nullptr;
+    }
+    frontEnd->m_ui = ui.get();
+    frontEnd->AddPass(std::move(ui));
+  }
   DesktopFrontEnd& installed = engine.Install(std::move(frontEnd));
   if (options.sound) InstallDesktopAudio(engine);
   engine.Replace<AppServices>(std::make_unique<SystemAppServices>(engine.log()));
@@ -110,11 +121,16 @@ void DesktopFrontEnd::AddPass(std::unique_ptr<DrawPass> pass) {
 
 void DesktopFrontEnd::BeginFrame(Scene&) {
   SDL_Event event;
+  if (m_ui) m_ui->SetPointerLocked(m_relativeMouse);
   while (SDL_PollEvent(&event)) {
     m_events->Handle(event);
+    // A press the interface takes (a button under the pointer, a finger on the joystick) is
+    // not also the game's: the mapper never sees it. Releases always reach the mapper.
+    if (m_ui && m_ui->HandleEvent(event)) continue;
     m_mapper->HandleEvent(event);
   }
   m_mapper->BeginFrame(m_engine.input());
+  if (m_ui) m_ui->BeginFrame();
   if (MixerBridge* mixer = m_engine.Find<MixerBridge>()) mixer->SetPaused(m_events->AudioPaused());
 }
 

@@ -15,6 +15,7 @@ class Window;
 class WindowEvents;
 class InputMapper;
 class DrawPass;
+class UiPass;
 class WorldRenderer;
 
 /// How the desktop front end runs.
@@ -27,6 +28,8 @@ struct DesktopOptions {
   bool hidden = false;
   /// Draw the world (false: only the sky colour; tests of the window alone).
   bool drawWorld = true;
+  /// Draw and operate the interface (screen canvases, adverts, the F3 overlay) over it.
+  bool drawInterface = true;
   /// Open the sound device and play the engine's voices.
   bool sound = true;
   /// Run on SDL's invisible offscreen driver when there is no display (tests).
@@ -69,6 +72,8 @@ class DesktopFrontEnd : public EngineSystem {
   Window& window() { return *m_window; }
   /// The world pass's renderer (its frame stats), or null when the world is not drawn.
   const WorldRenderer* worldRenderer() const { return m_world; }
+  /// The interface pass (drawing and pointer, touch and focus input), or null without one.
+  UiPass* ui() { return m_ui; }
   const WindowEvents& events() const { return *m_events; }
   /// Frames drawn and shown so far.
   long long FramesDrawn() const { return m_framesDrawn; }
@@ -91,6 +96,7 @@ class DesktopFrontEnd : public EngineSystem {
   std::unique_ptr<InputMapper> m_mapper;
   std::vector<std::unique_ptr<DrawPass>> m_passes;
   WorldRenderer* m_world = nullptr;  // owned by the first pass
+  UiPass* m_ui = nullptr;            // owned by the pass after it
   bool m_drawThisFrame = true;       // false for the catch-up frames of a paced turn
   bool m_relativeMouse = false;
   bool m_gamepads = false;  // the game controller subsystem is ours to give back

@@ -9,6 +9,12 @@
 
 namespace rb {
 
+namespace {
+// BCP-47 tags of the language codes, in code order; the front end picks CJK faces by them.
+constexpr const char* kLanguageTags[] = {"en", "ru", "es", "de", "it",
+                                         "zh", "ja", "ar", "ko", "fr"};
+}  // namespace
+
 void TranslateScript::Describe(Fields& f) {
   f.Value("englishText", englishText);
   f.Value("spanishText", spanishText);
@@ -49,8 +55,11 @@ const std::string* TranslateScript::TextFor(int code) const {
 
 void TranslateScript::UpdateLanguage() {
   if (!label) return;
-  if (const std::string* text = TextFor(engine().settings().GetInt(keys::kLanguage)))
+  const int code = engine().settings().GetInt(keys::kLanguage);
+  if (const std::string* text = TextFor(code)) {
     label->SetText(*text);
+    label->SetLanguage(kLanguageTags[code]);
+  }
 }
 
 }  // namespace rb

@@ -24,7 +24,7 @@ class StartupFixture : public EngineTest {
     const fs::path real = RB_DEFAULT_ASSETS_DIR;
     m_assets = tempDir() / "assets";
     fs::create_directories(m_assets / "scenes");
-    for (const char* dir : {"animators", "config", "materials", "models", "prefabs", "sounds", "textures"})
+    for (const char* dir : {"animators", "config", "materials", "models", "prefabs", "sounds", "sprites", "textures"})
       if (fs::exists(real / dir)) fs::create_directory_symlink(real / dir, m_assets / dir);
     for (const char* scene : {"Splash", "Loading", "Fixture"})
       fs::create_symlink(real / "scenes" / (std::string(scene) + ".json"),

@@ -150,7 +150,11 @@ void main() {
   vec3 specular = specularColour * highlight * shininess;
 
   vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = diffuse * ambient + (diffuse + specular) * u_sunLight * (facing * visible) + v_surface.rgb;
+  // Metal has almost no diffuse colour: without the sky and ground it mirrors, it would only
+  // ever show the sun's highlight and read as black.
+  vec3 mirrored = reflect(-toEye, n);
+  vec3 reflection = mix(u_groundAmbient, u_skyAmbient, mirrored.y * 0.5 + 0.5) * specularColour * v_metallic;
+  vec3 lit = diffuse * ambient + reflection + (diffuse + specular) * u_sunLight * (facing * visible) + v_surface.rgb;
 
   float fog = 0.0;
   if (u_fogRange.y > u_fogRange.x)

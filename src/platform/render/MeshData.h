@@ -8,10 +8,10 @@
 namespace rb {
 
 /// An indexed triangle list on the CPU, in engine space (left-handed, metres), ready for the
-/// renderer to upload as is. Front faces wind CLOCKWISE seen from outside (the left-handed
-/// counterpart of glTF's counter-clockwise); the renderer's one flip into GL's right-handed
-/// clip space turns them counter-clockwise again. In numbers: for a triangle (a, b, c),
-/// cross(b - a, c - a) points out of the surface. Used by model primitives and Primitives.
+/// renderer to upload as is. In numbers: for a triangle (a, b, c), cross(b - a, c - a) points
+/// out of the surface (glTF's counter-clockwise, mirrored with the space). The flip into GL's
+/// right-handed clip space keeps them clockwise on screen, so the renderer sets its front face
+/// to GL_CW. Used by model primitives and Primitives.
 struct MeshData {
   std::vector<Vec3> positions;         // metres, mesh space
   std::vector<Vec3> normals;           // unit length, one per position

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/input/TouchControls.h"
+#include "platform/ui/Image.h"
 
 namespace rb {
 
@@ -41,10 +42,22 @@ bool Button::Click() {
   return true;
 }
 
+Image* Button::Graphic() const {
+  return targetGraphic ? targetGraphic : gameObject().GetComponent<Image>();
+}
+
+Color Button::DrawColor(bool focused, bool pressed) const {
+  const Image* graphic = Graphic();
+  const Color base = graphic ? graphic->color : Color{};
+  return Tinted(base, colors.For(LookOf(interactable, focused, pressed)));
+}
+
 void Button::Describe(Fields& f) {
   f.Value("interactable", interactable);
   f.Bindings("onClick", onClick);
   f.Value("shortcuts", shortcuts);
+  f.Ref("targetGraphic", targetGraphic);
+  colors.Describe(f);
 }
 
 void Button::Update() {

@@ -6,8 +6,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/ui/TintColors.h"
 
 namespace rb {
+
+class Image;
 
 /// A pressable UI button. Players' taps, the scenario runner and the autoplay bot all go
 /// through Click.
@@ -23,6 +26,16 @@ class Button : public Component {
   /// top (last in hierarchy order) clicks, so "Cancel" closes the open window instead of
   /// reaching the button that opened it.
   std::vector<std::string> shortcuts;
+  /// The image tinted by `colors` (scene field "targetGraphic"); when unset, the Image on
+  /// the button's own object. Read through Graphic().
+  Image* targetGraphic = nullptr;
+  /// Tints per look (scene fields "normalColor", "highlightedColor", ...).
+  TintColors colors;
+
+  /// targetGraphic, else the Image on this object; null for a widget that is only text.
+  Image* Graphic() const;
+  /// The colour the target graphic is drawn in for the front end's focus and press state.
+  Color DrawColor(bool focused, bool pressed) const;
 
   /// Fires every onClick binding in order when the button is interactable, enabled and
   /// active in the hierarchy. Returns whether it fired.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Fields.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
 namespace rb {
 
 float Slider::Fit(float value) const {
@@ -23,8 +27,18 @@ float Slider::normalizedValue() const {
   return span > 0 ? (value() - lo) / span : 0.0f;
 }
 
+void Slider::UpdateVisuals() {
+  const float t = normalizedValue();
+  if (fillRect) {
+    fillRect->anchorMin.x = 0;
+    fillRect->anchorMax.x = t;
+  }
+  if (handleRect) handleRect->anchorMin.x = handleRect->anchorMax.x = t;
+}
+
 void Slider::Store(float before) {
   m_value = Fit(m_value);
+  UpdateVisuals();
   if (m_value == before) return;
   // A copy: a handler may rewire this slider's bindings.
   const std::vector<Binding> bindings = onValueChanged;
@@ -58,18 +72,29 @@ void Slider::SetWholeNumbers(bool wholeNumbers) {
   Store(before);
 }
 
+void Slider::SetFromPointer(float t) {
+  if (!interactable || std::isnan(t)) return;
+  t = std::clamp(t, 0.0f, 1.0f);
+  SetValue(m_minValue + (m_maxValue - m_minValue) * t);
+}
+
 void Slider::Describe(Fields& f) {
   f.Value("minValue", m_minValue);
   f.Value("maxValue", m_maxValue);
   f.Value("wholeNumbers", m_wholeNumbers);
   f.Value("value", m_value);
   f.Bindings("onValueChanged", onValueChanged);
+  f.Value("interactable", interactable);
+  f.Ref("background", background);
+  f.Ref("fillRect", fillRect);
+  f.Ref("handleRect", handleRect);
 }
 
 void Slider::Awake() {
   if (std::isnan(m_minValue)) m_minValue = 0;
   if (std::isnan(m_maxValue)) m_maxValue = m_minValue;
   m_value = Fit(m_value);
+  UpdateVisuals();
 }
 
 }  // namespace rb

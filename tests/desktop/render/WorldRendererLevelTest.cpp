@@ -35,8 +35,10 @@ namespace {
 // Small, so that Mesa's software GL keeps up: 15 pixels a metre at the guards' 16 m.
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;
-// The level's look sensitivity as the menu first writes it turns the rig 3 degrees a frame.
-constexpr float kDegreesPerFrame = 3;
+// The look sensitivity of a player who has pushed its slider to the top (5): the rig turns
+// 15 degrees a frame, so few frames are drawn on the way round.
+constexpr float kSensitivity = 5;
+constexpr float kDegreesPerFrame = 3 * kSensitivity;
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -79,11 +81,13 @@ Color TorsoColour(const Model& model) {
 
 class WorldRendererLevelTest : public LevelFixture {
  protected:
-  // The front end joins the engine before the level loads, as the program's does.
+  // The front end joins the engine before the level loads, as the program's does. The world
+  // alone: the level's interface would cover some of the places looked at.
   DesktopFrontEnd* OpenWindow(std::string& why) {
     DesktopOptions o;
     o.width = kWidth;
     o.height = kHeight;
+    o.drawInterface = false;
     o.hidden = true;
     o.sound = false;
     o.allowOffscreen = true;
@@ -95,7 +99,7 @@ class WorldRendererLevelTest : public LevelFixture {
   // later calls load the level afresh, as the menu does for the next round.
   void Load(int weapon) {
     auto prepare = [&](SettingsStore& s) {
-      s.SetFloat(keys::kSensitivity, 1.0f);
+      s.SetFloat(keys::kSensitivity, kSensitivity);
       s.SetInt(keys::kWeaponType, weapon);
     };
     if (!m_loaded) {
@@ -196,8 +200,8 @@ class WorldRendererLevelTest : public LevelFixture {
   CameraMatrices m_view;
 };
 
-#define OPEN_WINDOW_OR_SKIP()                          \
-  std::string why;                                     \
+#define OPEN_WINDOW_OR_SKIP() \
+  std::string why;            \
   if (!OpenWindow(why)) RB_SKIP_WITHOUT_WINDOW(why)
 
 TEST_F(WorldRendererLevelTest, SkyAboveTheHorizonAndLitGrassBelowItWhereTheCameraLooks) {
@@ -233,29 +237,176 @@ TEST_F(WorldRendererLevelTest, SkyAboveTheHorizonAndLitGrassBelowItWhereTheCamer
     Vec3 at = eye + ahead * 8.0f + right * side;
     at.y = 0;
     const float fogEnd = std::max(light.fogEnd, light.fogStart + 1e-3f);
-    const float fog = std::clamp((Distance(eye, at) - light.fogStart) / (fogEnd - light.fogStart),
-                                 0.0f, 1.0f);
+    const float fog =
+        std::clamp((Distance(eye, at) - light.fogStart) / (fogEnd - light.fogStart), 0.0f, 1.0f);
     const auto channel = [&](float albedo, float sky, float sun, float fogColour, bool lit) {
       const float linear = albedo * (sky + (lit ? sun * light.sunIntensity * facing : 0));
       return Encode(linear + (fogColour - linear) * fog);
     };
-    const Rgb shade{channel(base.r, light.skyAmbient.r, light.sunColour.r, light.fogColour.r, false),
-                    channel(base.g, light.skyAmbient.g, light.sunColour.g, light.fogColour.g, false),
-                    channel(base.b, light.skyAmbient.b, light.sunColour.b, light.fogColour.b, false)};
+    const Rgb shade{
+        channel(base.r, light.skyAmbient.r, light.sunColour.r, light.fogColour.r, false),
+        channel(base.g, light.skyAmbient.g, light.sunColour.g, light.fogColour.g, false),
+        channel(base.b, light.skyAmbient.b, light.sunColour.b, light.fogColour.b, false)};
     const Rgb sun{channel(base.r, light.skyAmbient.r, light.sunColour.r, light.fogColour.r, true),
                   channel(base.g, light.skyAmbient.g, light.sunColour.g, light.fogColour.g, true),
                   channel(base.b, light.skyAmbient.b, light.sunColour.b, light.fogColour.b, true)};
-    fprintf(stderr,"DBG shade %s sun %s px %s\n",Show(shade).c_str(),Show(sun).c_str(),Show(Around(at,0)[0]).c_str());
     for (Rgb c : Around(at, 1)) {
-      EXPECT_TRUE(c.r >= shade.r - 3 && c.r <= sun.r + 3) << Show(c) << " not within "
-                                                          << Show(shade) << ".." << Show(sun);
-      EXPECT_TRUE(c.g >= shade.g - 3 && c.g <= sun.g + 3) << Show(c) << " not within "
-                                                          << Show(shade) << ".." << Show(sun);
-      EXPECT_TRUE(c.b >= shade.b - 3 && c.b <= sun.b + 3) << Show(c) << " not within "
-                                                          << Show(shade) << ".." << Show(sun);
+      EXPECT_TRUE(c.r >= shade.r - 3 && c.r <= sun.r + 3)
+          << Show(c) << " not within " << Show(shade) << ".." << Show(sun);
+      EXPECT_TRUE(c.g >= shade.g - 3 && c.g <= sun.g + 3)
+          << Show(c) << " not within " << Show(shade) << ".." << Show(sun);
+      EXPECT_TRUE(c.b >= shade.b - 3 && c.b <= sun.b + 3)
+          << Show(c) << " not within " << Show(shade) << ".." << Show(sun);
       EXPECT_TRUE(LeansTo(c, 1, 20)) << Show(c);
     }
   }
+}
+
+TEST_F(WorldRendererLevelTest, ThePlayersHoodieAndAFightersShirtShowInTheirModelsColours) {
+  OPEN_WINDOW_OR_SKIP();
+  Load(kBat);
+  Run(2);
+  Shoot();
+  const Model* player = PlayerObject().GetComponent<MeshRenderer>()->model;
+  ASSERT_NE(player, nullptr);
+  const Color hoodie = TorsoColour(*player);
+  ASSERT_EQ(Dominant(hoodie.r, hoodie.g, hoodie.b), 2) << "the hoodie is blue";
+  // The camera starts behind the player: his back, chest high, fills the middle of the frame.
+  const Vec3 chest = PlayerObject().transform().Position() + Vec3(0, 1.2f, 0);
+  EXPECT_EQ(CountLeaningTo(chest, 2, hoodie), 25);
+
+  // A guard of the captive stands 12 m behind the start, his back to it.
+  TurnRight(180);
+  Shoot();
+  GameObject& guard = EnemyObject("Guard1");
+  const Model* fighter =
+      scene().FindByPath("Enemies/Guard1/Body")->GetComponent<MeshRenderer>()->model;
+  ASSERT_NE(fighter, nullptr);
+  const Color shirt = TorsoColour(*fighter);
+  ASSERT_EQ(Dominant(shirt.r, shirt.g, shirt.b), 0) << "the fighter's shirt is red";
+  const Vec3 back = guard.transform().Position() + Vec3(0, 1.2f, 0);
+  EXPECT_GE(CountLeaningTo(back, 1, shirt), 8);
+  // Nothing blue there: the turned camera no longer sees the player where the guard is.
+  EXPECT_EQ(CountLeaningTo(back, 1, hoodie), 0);
+}
+
+TEST_F(WorldRendererLevelTest, EachWeaponCodeShowsItsOwnWeaponInTheHand) {
+  OPEN_WINDOW_OR_SKIP();
+  // Seen from the player's side, where the arm does not hide what the hand holds: the square
+  // of the frame that a metre round the hand covers, the longest weapon's reach.
+  constexpr float kReach = 1.05f;
+  int radius = 0;
+  auto handPatch = [&](int weapon) {
+    Load(weapon);
+    TurnRight(90);
+    Shoot();
+    const Vec3 hand = scene().FindByPath("Player/Hand")->transform().Position();
+    const std::optional<Vec2> centre = ToScreen(hand);
+    const std::optional<Vec2> edge = ToScreen(hand + CameraRight() * kReach);
+    EXPECT_TRUE(centre && edge) << "the hand is off the frame";
+    if (centre && edge) radius = static_cast<int>(std::lround(edge->x - centre->x));
+    return Around(hand, radius);
+  };
+  // Pixels of two patches that differ by more than a little.
+  auto differing = [](const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+      n += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 30;
+    return n;
+  };
+  std::vector<std::vector<Rgb>> patches;
+  for (int weapon : {kBat, kAxe, kMachete, kHammer, kKatana}) patches.push_back(handPatch(weapon));
+  ASSERT_GE(radius, 20) << "the hand is too far to tell weapons apart at this size";
+  // The same weapon again draws the same pixels: what differs below is the weapon alone.
+  EXPECT_EQ(differing(handPatch(kBat), patches[0]), 0);
+  for (std::size_t a = 0; a < patches.size(); ++a) {
+    ASSERT_EQ(patches[a].size(), patches[0].size());
+    for (std::size_t b = a + 1; b < patches.size(); ++b)
+      EXPECT_GE(differing(patches[a], patches[b]), 50) << "weapon codes " << a << " and " << b;
+  }
+}
+
+TEST_F(WorldRendererLevelTest, AHitEnemysHealthBarAppearsAboveItAndShrinksWithTheNextHit) {
+  OPEN_WINDOW_OR_SKIP();
+  Load(kBat);
+  TurnRight(180);
+  TeacherAI& guard = Enemy("Guard1");
+  ASSERT_NE(guard.healthBarFill, nullptr);
+  const Color fill = guard.healthBarFill->color;
+  const Rgb fillRgb{int(std::lround(fill.r * 255)), int(std::lround(fill.g * 255)),
+                    int(std::lround(fill.b * 255))};
+  auto isFill = [&](Rgb c) {
+    return std::abs(c.r - fillRgb.r) <= 6 && std::abs(c.g - fillRgb.g) <= 6 &&
+           std::abs(c.b - fillRgb.b) <= 6;
+  };
+  // The bar, a camera-facing strip of kDefaultWorldBarSize over the Fill image, is under two
+  // pixels tall at the guard's distance: each look reads the rows about its middle and keeps
+  // the one that shows most of it.
+  struct Row {
+    int width = 0;       // the whole bar, pixels
+    int filledRun = 0;   // fill-coloured pixels from its left end on
+    int fillPixels = 0;  // fill-coloured pixels over the bar and a margin each side
+    int dark = 0;        // pixels of the dark backing right of the filled run
+  };
+  auto barRow = [&]() {
+    Row best;
+    const Vec3 centre = guard.healthBarFill->transform().Position();
+    const Vec3 half = CameraRight() * (kDefaultWorldBarSize.x / 2);
+    const std::optional<Vec2> left = ToScreen(centre - half);
+    const std::optional<Vec2> right = ToScreen(centre + half);
+    EXPECT_TRUE(left && right) << "the bar's ends are off the frame";
+    if (!left || !right) return best;
+    const int middle = static_cast<int>((left->y + right->y) / 2);
+    const int x0 = static_cast<int>(std::lround(left->x));
+    const int x1 = static_cast<int>(std::lround(right->x));
+    for (int y = std::max(0, middle - 1); y <= std::min(m_height - 1, middle + 1); ++y) {
+      Row row;
+      row.width = x1 - x0;
+      // The wall or sky behind, a little right of the bar: the backing darkens it.
+      const Rgb behind = At(std::min(m_width - 1, x1 + 3), y);
+      bool inRun = true;
+      for (int x = std::max(0, x0 - 4); x <= std::min(m_width - 1, x1 + 4); ++x) {
+        const Rgb c = At(x, y);
+        const bool f = isFill(c);
+        row.fillPixels += f;
+        if (x < x0 || x >= x1 || (x == x0 && !f)) continue;  // an end pixel may be half bar
+        if (!f) inRun = false;
+        if (inRun) ++row.filledRun;
+        if (!inRun && c.r < behind.r * 0.6 && c.g < behind.g * 0.6 && c.b < behind.b * 0.6)
+          ++row.dark;
+      }
+      if (row.fillPixels + row.dark > best.fillPixels + best.dark) best = row;
+      best.width = row.width;
+    }
+    return best;
+  };
+
+  Run(1);
+  Shoot();
+  const Row unhurt = barRow();
+  ASSERT_GE(unhurt.width, 12) << "the bar is too small to measure at this size";
+  EXPECT_EQ(unhurt.fillPixels, 0) << "an unhurt enemy shows no bar";
+
+  // The game's own hit path, as a weapon swing into the guard starts it.
+  guard.StartRoutine(guard.GotHit());
+  Run(3);
+  Shoot();
+  const Row once = barRow();
+  const float firstFill = guard.health / guard.maxHealth();
+  ASSERT_LT(firstFill, 1.0f);
+  EXPECT_NEAR(once.filledRun, firstFill * once.width, 1.5) << once.width;
+  EXPECT_NEAR(once.fillPixels, once.filledRun, 1);
+  EXPECT_NEAR(once.dark, once.width - once.filledRun, 1.5) << "the emptied part shows the backing";
+
+  guard.StartRoutine(guard.GotHit());
+  Run(3);
+  Shoot();
+  const Row twice = barRow();
+  const float secondFill = guard.health / guard.maxHealth();
+  ASSERT_LT(secondFill, firstFill);
+  EXPECT_NEAR(twice.filledRun, secondFill * twice.width, 1.5) << twice.width;
+  EXPECT_LT(twice.filledRun, once.filledRun);
+  EXPECT_NEAR(twice.dark, twice.width - twice.filledRun, 1.5);
 }
 
 }  // namespace

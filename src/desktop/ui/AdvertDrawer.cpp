@@ -65,8 +65,8 @@ void AdvertDrawer::Texts(const AdScreen* ads, const AdLayout& layout, float scal
   if (layout.overlay) {
     // The banners lie under the advertisement, labels and all.
     text("AD", Card(layout.advert), 140 * scale, TextAnchor::MiddleCenter, kCardText);
-    text(CountdownText(ads->Remaining()), CountdownBox(layout), 56 * scale,
-         TextAnchor::MiddleLeft, kCardText);
+    text(CountdownText(ads->Remaining()), CountdownBox(layout), 56 * scale, TextAnchor::MiddleLeft,
+         kCardText);
     return;
   }
   for (const UiRect& banner : layout.banners) {
@@ -77,8 +77,8 @@ void AdvertDrawer::Texts(const AdScreen* ads, const AdLayout& layout, float scal
   }
 }
 
-void AdvertDrawer::Draw(const AdScreen* ads, const AdLayout& layout, float scale,
-                        bool closeFocused, QuadBatch& batch) {
+void AdvertDrawer::Draw(const AdScreen* ads, const AdLayout& layout, float scale, bool closeFocused,
+                        QuadBatch& batch) {
   if (!ads) return;
   for (const UiRect& banner : layout.banners) {
     const PixelRect r = ToPixels(banner);
@@ -96,15 +96,15 @@ void AdvertDrawer::Draw(const AdScreen* ads, const AdLayout& layout, float scale
     } else {
       batch.AddRect(close, kCloseButton);
       const float inset = close.width * 0.3f;
-      batch.AddRect({close.x + inset, close.y + inset, close.width - 2 * inset,
-                     close.height - 2 * inset},
-                    kCloseMark);
+      batch.AddRect(
+          {close.x + inset, close.y + inset, close.width - 2 * inset, close.height - 2 * inset},
+          kCloseMark);
     }
     if (closeFocused) {
       const float width = std::max(2.0f, 4 * scale);
-      batch.AddFrame({close.x - width, close.y - width, close.width + 2 * width,
-                      close.height + 2 * width},
-                     width, kFocusFrameColour);
+      batch.AddFrame(
+          {close.x - width, close.y - width, close.width + 2 * width, close.height + 2 * width},
+          width, kFocusFrameColour);
     }
   }
   Texts(ads, layout, scale, &batch);

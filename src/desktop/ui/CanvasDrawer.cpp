@@ -29,6 +29,7 @@ constexpr Color kHandle{0.95f, 0.95f, 0.95f, 1};
 constexpr Color kCheck{0.15f, 0.15f, 0.18f, 1};
 constexpr Color kControlColour{1, 1, 1, 0.55f};
 constexpr Color kControlPressed{0.75f, 0.75f, 0.75f, 0.8f};
+constexpr Color kControlTint{0.75f, 0.75f, 0.75f, 1};
 // Width of the focus frame in canvas units.
 constexpr float kFocusFrameUnits = 4;
 
@@ -76,17 +77,20 @@ void CanvasDrawer::Draw(const UiLayout& layout, const UiLook& look, QuadBatch& b
     const UiElement& e = elements[i];
     hidden[i] = (look.controlsHidden && e.control) ||
                 (e.parent >= 0 && hidden[static_cast<std::size_t>(e.parent)]);
-    const bool pressed = [&](const Component* w) {
-      return w && look.router && look.router->IsPressed(*w);
-    }(e.button ? static_cast<const Component*>(e.button) : e.toggle);
+    const Component* widget = e.button    ? static_cast<const Component*>(e.button)
+                              : e.toggle  ? static_cast<const Component*>(e.toggle)
+                                          : e.control;
+    const bool pressed = widget && look.router && look.router->IsPressed(*widget);
     if (e.button)
       if (const Image* g = e.button->Graphic())
-        tints[g] = e.button->DrawColor(look.focused == e.button || look.hovered == e.button,
-                                       pressed);
+        tints[g] =
+            e.button->DrawColor(look.focused == e.button || look.hovered == e.button, pressed);
     if (e.toggle)
       if (const Image* g = e.toggle->Graphic())
-        tints[g] = e.toggle->DrawColor(look.focused == e.toggle || look.hovered == e.toggle,
-                                       pressed);
+        tints[g] =
+            e.toggle->DrawColor(look.focused == e.toggle || look.hovered == e.toggle, pressed);
+    // An action button's own picture darkens under the thumb, as a pressed button does.
+    if (e.control && e.image && pressed) tints[e.image] = Tinted(e.image->color, kControlTint);
   }
   for (std::size_t i = 0; i < elements.size(); ++i) {
     if (hidden[i]) continue;
@@ -116,9 +120,9 @@ void CanvasDrawer::DrawImage(const UiElement& e, float scale, Color colour, Quad
   const PixelRect whole{0, 0, 1, 1};
   switch (image.drawType()) {
     case ImageType::Filled:
-      batch.AddFilled(rect, texture, whole, colour,
-                      FillSpec{image.method(), image.fillAmount(), image.fillOrigin,
-                               image.fillClockwise});
+      batch.AddFilled(
+          rect, texture, whole, colour,
+          FillSpec{image.method(), image.fillAmount(), image.fillOrigin, image.fillClockwise});
       return;
     case ImageType::Sliced:
       if (texture.id && image.sprite) {
@@ -206,8 +210,8 @@ void CanvasDrawer::DrawControl(const UiElement& e, const UiLook& look, QuadBatch
   if (control.kind == "joystick") {
     const PixelRect base = Square(rect);
     if (!e.image) DrawNamed("JoystickBase", base, kControlColour, batch);
-    const Vec2 offset = look.router ? look.router->KnobOffset(control).value_or(Vec2{0, 0})
-                                    : Vec2{0, 0};
+    const Vec2 offset =
+        look.router ? look.router->KnobOffset(control).value_or(Vec2{0, 0}) : Vec2{0, 0};
     const float side = base.width * kJoystickKnobScale;
     const PixelRect knob{base.x + (base.width - side) / 2 + offset.x,
                          base.y + (base.height - side) / 2 + offset.y, side, side};

@@ -85,8 +85,8 @@ UiHit LaidOutScreen::HitSkippingControls(const UiLayout& layout, Vec2 point, boo
   for (auto c = layout.canvases().rbegin(); c != layout.canvases().rend(); ++c) {
     for (std::size_t i = c->end; i-- > c->first;) {
       const UiElement& e = elements[i];
-      const bool takes = (e.image && e.image->raycastTarget) || e.button || e.toggle ||
-                         e.slider || e.control;
+      const bool takes =
+          (e.image && e.image->raycastTarget) || e.button || e.toggle || e.slider || e.control;
       if (!takes || !e.rect.Contains(point)) continue;
       const UiElement* owner = nullptr;
       for (int j = static_cast<int>(i); j >= 0; j = elements[static_cast<std::size_t>(j)].parent) {

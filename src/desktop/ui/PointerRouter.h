@@ -84,8 +84,17 @@ class PointerRouter {
   bool ControlsHidden() const { return m_controlsHidden; }
 
  private:
-  enum class Grab { Swallow, Button, Toggle, Slider, Joystick, Swipe, ControlButton,
-                    AdvertClose, Advert };
+  enum class Grab {
+    Swallow,
+    Button,
+    Toggle,
+    Slider,
+    Joystick,
+    Swipe,
+    ControlButton,
+    AdvertClose,
+    Advert
+  };
   struct Finger {
     Grab grab = Grab::Swallow;
     Handle<Component> widget;  // the Button, Toggle, Slider or OnScreenControl held

@@ -124,8 +124,8 @@ std::uint32_t QuadBatch::Vertex(float x, float y, float u, float v, const Color&
   return static_cast<std::uint32_t>(m_vertices.size() - 1);
 }
 
-void QuadBatch::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                     float v1, const Color& c) {
+void QuadBatch::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                     const Color& c) {
   if (!(x1 > x0) || !(y1 > y0)) return;
   const std::uint32_t a = Vertex(x0, y0, u0, v0, c);
   const std::uint32_t b = Vertex(x1, y0, u1, v0, c);

@@ -67,14 +67,17 @@ bool UiInput::HandleEvent(const SDL_Event& event, UiInputScene& scene) {
 bool UiInput::Key(const SDL_Event& event, UiInputScene& scene) {
   m_router.SetControlsHidden(true);
   const SDL_Keycode key = event.key.keysym.sym;
+  // An arrow held down to walk when a window opens repeats: that must not start steering
+  // the focus. Only a fresh press shows it.
+  const bool arrow = key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
+  if (arrow && event.key.repeat && !m_focus.Visible()) return false;
   switch (key) {
     case SDLK_F3:
       if (!event.key.repeat) m_frameTimes = !m_frameTimes;
       return true;
     case SDLK_TAB:
-      return Navigate(scene, (event.key.keysym.mod & KMOD_SHIFT) ? FocusMove::Previous
-                                                                 : FocusMove::Next,
-                      true);
+      return Navigate(
+          scene, (event.key.keysym.mod & KMOD_SHIFT) ? FocusMove::Previous : FocusMove::Next, true);
     case SDLK_LEFT: return Navigate(scene, FocusMove::Left, false);
     case SDLK_RIGHT: return Navigate(scene, FocusMove::Right, false);
     case SDLK_UP: return Navigate(scene, FocusMove::Up, false);
@@ -110,11 +113,10 @@ bool UiInput::Navigate(UiInputScene& scene, FocusMove move, bool always) {
       slider && (move == FocusMove::Left || move == FocusMove::Right)) {
     // Whole-number sliders of a short range move at least one step.
     const float range = std::fabs(slider->maxValue() - slider->minValue());
-    const float step = slider->wholeNumbers() && range > 0 ? std::max(kSliderStep, 1 / range)
-                                                           : kSliderStep;
-    slider->SetFromPointer(
-        std::clamp(slider->normalizedValue() + (move == FocusMove::Left ? -step : step), 0.0f,
-                   1.0f));
+    const float step =
+        slider->wholeNumbers() && range > 0 ? std::max(kSliderStep, 1 / range) : kSliderStep;
+    slider->SetFromPointer(std::clamp(
+        slider->normalizedValue() + (move == FocusMove::Left ? -step : step), 0.0f, 1.0f));
     return true;
   }
   return m_focus.Move(move);

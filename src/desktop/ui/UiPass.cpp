@@ -104,7 +104,7 @@ void UiPass::Draw(Scene&, int width, int height) {
   m_screen.SetScreen(screen);
   m_screen.SetControlsHidden(m_input.router().ControlsHidden());
   // The frame's scripts ran since the events were laid out for: windows opened, bars moved.
-  //m_screen.Invalidate();
+  m_screen.Invalidate();
   const UiLayout& layout = m_screen.Refresh();
   AdScreen* ads = m_screen.Ads();
   const AdLayout adLayout = LayoutAds(ads, screen);

@@ -41,7 +41,7 @@ class FakeUiScene : public UiInputScene {
   }
   std::optional<UiRect> RectOf(const Component& widget) override {
     for (const Region& r : regions) {
-      const Component* w = r.hit.button ? static_cast<const Component*>(r.hit.button)
+      const Component* w = r.hit.button   ? static_cast<const Component*>(r.hit.button)
                            : r.hit.toggle ? static_cast<const Component*>(r.hit.toggle)
                            : r.hit.slider ? static_cast<const Component*>(r.hit.slider)
                                           : r.hit.control;

@@ -18,10 +18,12 @@ TEST(JoystickMath, TheKnobFollowsTheFingerAndStopsAtTheEdgeOfTheBase) {
     float horizontal, vertical;
   } cases[] = {
       {{200, 400}, {0, 0}, 0, 0},
-      {{255, 400}, {55, 0}, 1, 0},           // full right at the travel radius
+      {{255, 400}, {55, 0}, 1, 0},            // full right at the travel radius
       {{200, 372.5f}, {0, -27.5f}, 0, 0.5f},  // half up: the screen's y is down
-      {{200, 900}, {0, 55}, 0, -1},          // far past the base: still full, not more
-      {{400, 600}, {55 / std::sqrt(2.0f), 55 / std::sqrt(2.0f)}, 1 / std::sqrt(2.0f),
+      {{200, 900}, {0, 55}, 0, -1},           // far past the base: still full, not more
+      {{400, 600},
+       {55 / std::sqrt(2.0f), 55 / std::sqrt(2.0f)},
+       1 / std::sqrt(2.0f),
        -1 / std::sqrt(2.0f)},
   };
   for (const Case& c : cases) {

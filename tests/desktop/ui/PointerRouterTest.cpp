@@ -146,7 +146,7 @@ TEST_F(PointerRouterTest, TwoFingersMoveWithTheJoystickAndLookWithTheSwipeAreaAt
   EXPECT_FLOAT_EQ(in.GetAxis("Horizontal1"), 1);
   EXPECT_FLOAT_EQ(in.GetAxis("Vertical1"), 0);
   EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0.5f);  // 6 px of the 12 a full turn takes
-  EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 1);      // up on the glass looks up
+  EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 1);       // up on the glass looks up
   ASSERT_TRUE(router.KnobOffset(*stick).has_value());
   EXPECT_FLOAT_EQ(router.KnobOffset(*stick)->x, 55);
 

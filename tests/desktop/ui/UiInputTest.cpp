@@ -24,8 +24,7 @@ SDL_Event MouseAt(int x, int y, Uint32 which = 0) {
   return e;
 }
 
-SDL_Event Touch(Uint32 type, SDL_FingerID finger, float x, float y,
-                SDL_TouchID device = 1) {
+SDL_Event Touch(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1) {
   SDL_Event e{};
   e.type = type;
   e.tfinger.touchId = device;
@@ -174,6 +173,15 @@ TEST_F(UiInputTest, TabMovesTheFocusInPlayButArrowsAndEnterStayTheGamesUntilItSh
   Send(Click(SDL_BUTTON_LEFT, true, 10, 10));
   EXPECT_EQ(Focused(), "(none)");
   EXPECT_FALSE(Send(Key(SDLK_UP)));
+}
+
+TEST_F(UiInputTest, AnArrowHeldSinceThePlayDoesNotStartTheFocusInAWindow) {
+  EXPECT_FALSE(Send(test::KeyEvent(SDLK_UP, true, /*repeat=*/true)));
+  EXPECT_EQ(Focused(), "(none)");
+  EXPECT_TRUE(Send(Key(SDLK_UP)));  // a fresh press does
+  EXPECT_EQ(Focused(), "Play");
+  EXPECT_TRUE(Send(test::KeyEvent(SDLK_DOWN, true, /*repeat=*/true)));  // and then repeats move it
+  EXPECT_EQ(Focused(), "Quit");
 }
 
 TEST_F(UiInputTest, InAMenuTheFirstConfirmShowsTheFocusAndTheNextPresses) {

@@ -104,7 +104,7 @@ inline void PushFinger(DesktopFrontEnd& frontEnd, Uint32 type, SDL_FingerID fing
 }  // namespace rb::test
 
 /// Opens the interface window as `var` or skips (fails where a window is required).
-#define RB_OPEN_UI_WINDOW_OR_SKIP(var, engine)                          \
-  std::string var##Why;                                                 \
+#define RB_OPEN_UI_WINDOW_OR_SKIP(var, engine)                             \
+  std::string var##Why;                                                    \
   ::rb::DesktopFrontEnd* var = ::rb::test::OpenUiWindow(engine, var##Why); \
   if (!var) RB_SKIP_WITHOUT_WINDOW(var##Why)

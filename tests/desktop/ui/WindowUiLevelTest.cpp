@@ -116,8 +116,9 @@ TEST_F(WindowUiLevelTest, AnAdvertCoversTheScreenTakesEveryPressAndClosesByItsBu
   // Left, right and bottom margins of the screen are the advert's backdrop, HUD or not.
   int covered = 0, samples = 0;
   for (float t = 0.02f; t < 1; t += 0.06f) {
-    for (Vec2 p : {Vec2{frame.width * 0.05f, frame.height * t}, Vec2{frame.width * 0.95f, frame.height * t},
-                   Vec2{frame.width * t, frame.height * 0.95f}}) {
+    for (Vec2 p :
+         {Vec2{frame.width * 0.05f, frame.height * t}, Vec2{frame.width * 0.95f, frame.height * t},
+          Vec2{frame.width * t, frame.height * 0.95f}}) {
       if (layout.closeButton.Contains(p) || p.y < layout.closeButton.Bottom()) continue;
       samples++;
       covered += test::Frame::Distance(frame.At(p.x, p.y), AdvertDrawer::kBackdrop) < 0.06f;

@@ -1,9 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "desktop/input/SdlEvents.h"
 #include "desktop/ui/CanvasDrawer.h"
 #include "desktop/ui/UiWindowTesting.h"
-#include "desktop/input/SdlEvents.h"
 #include "menu/MenuFixture.h"
 #include "platform/input/TouchControls.h"
 
@@ -21,8 +21,8 @@ TEST_F(WindowUiMenuTest, TheMainWindowsButtonsAreDrawnWhereTheirRectsSay) {
   LoadMenu();
   const test::Frame frame = test::Frame::Of(*frontEnd);
   int checked = 0;
-  for (const char* name : {"PlayButton", "WeaponShopButton", "BoosterShopButton",
-                           "SettingsButton", "QuitButton"}) {
+  for (const char* name :
+       {"PlayButton", "WeaponShopButton", "BoosterShopButton", "SettingsButton", "QuitButton"}) {
     GameObject& button = Object(std::string("MainWindow/") + name);
     if (!button.activeInHierarchy()) continue;
     const UiRect r = test::RectOf(*frontEnd, button);
@@ -55,11 +55,20 @@ TEST_F(WindowUiMenuTest, ALockedLevelButtonIsDrawnDimmerThanAnOpenOne) {
 TEST_F(WindowUiMenuTest, AMouseClickOnPlayReachesItsHandler) {
   RB_OPEN_UI_WINDOW_OR_SKIP(frontEnd, engine());
   LoadMenu();
-  const Vec2 play = test::RectOf(*frontEnd, Object("MainWindow/PlayButton")).Center();
+  const UiRect rect = test::RectOf(*frontEnd, Object("MainWindow/PlayButton"));
+  const Vec2 play = rect.Center();
+  // A point of its face clear of the label.
+  auto face = [&] {
+    return test::Frame::Luminance(
+        test::Frame::Of(*frontEnd).At(rect.x + 0.1f * rect.width, rect.y + 0.3f * rect.height));
+  };
   test::PushMouse(*frontEnd, SDL_MOUSEMOTION, play);
+  Frames(1);
+  const float hovered = face();
   test::PushMouse(*frontEnd, SDL_MOUSEBUTTONDOWN, play);
   Frames(1);
   EXPECT_FALSE(Active("Canvas/LevelSelectWindow"));  // a click is a press and a release
+  EXPECT_LT(face() + 0.05f, hovered);                // held down: the pressed tint
   test::PushMouse(*frontEnd, SDL_MOUSEBUTTONUP, play);
   Frames(1);
   EXPECT_TRUE(Active("Canvas/LevelSelectWindow"));

@@ -77,9 +77,9 @@ void CanvasDrawer::Draw(const UiLayout& layout, const UiLook& look, QuadBatch& b
     const UiElement& e = elements[i];
     hidden[i] = (look.controlsHidden && e.control) ||
                 (e.parent >= 0 && hidden[static_cast<std::size_t>(e.parent)]);
-    const Component* widget = e.button    ? static_cast<const Component*>(e.button)
-                              : e.toggle  ? static_cast<const Component*>(e.toggle)
-                                          : e.control;
+    const Component* widget = e.button   ? static_cast<const Component*>(e.button)
+                              : e.toggle ? static_cast<const Component*>(e.toggle)
+                                         : e.control;
     const bool pressed = widget && look.router && look.router->IsPressed(*widget);
     if (e.button)
       if (const Image* g = e.button->Graphic())

@@ -30,9 +30,9 @@ namespace rb::test {
 namespace {
 
 // Names of the saved language codes 0..9, for the report.
-constexpr const char* kLanguageNames[kLanguageCount] = {
-    "English", "Russian", "Spanish", "German", "Italian",
-    "Chinese", "Japanese", "Arabic", "Korean", "French"};
+constexpr const char* kLanguageNames[kLanguageCount] = {"English", "Russian", "Spanish",  "German",
+                                                        "Italian", "Chinese", "Japanese", "Arabic",
+                                                        "Korean",  "French"};
 
 struct ScreenSize {
   const char* name;
@@ -135,9 +135,9 @@ class TextFitTest : public EngineTest {
       const Text* shown = o->GetComponent<Text>();
       if (!t || !shown) continue;
       if (shown->text() != *t->TextFor(language))
-        out << sceneName << " | " << o->Path() << " | " << kLanguageNames[language]
-            << " | shows \"" << Shown(shown->text()) << "\", not its translation \""
-            << Shown(*t->TextFor(language)) << "\"\n";
+        out << sceneName << " | " << o->Path() << " | " << kLanguageNames[language] << " | shows \""
+            << Shown(shown->text()) << "\", not its translation \"" << Shown(*t->TextFor(language))
+            << "\"\n";
     }
   }
 
@@ -167,10 +167,9 @@ class TextFitTest : public EngineTest {
       const std::string line = where + e.object->Path() + how + Shown(e.text->text()) + "\" | ";
       if (laidOut.width > e.rect.width + kTolerance || laidOut.height > e.rect.height + kTolerance)
         out << line << laidOut.width << " x " << laidOut.height << " px (" << laidOut.lines.size()
-            << (laidOut.lines.size() == 1 ? " line" : " lines") << " at "
-            << laidOut.lineHeight << " px line height, font " << e.text->fontSize << " min "
-            << e.text->minFontSize << ") in a " << e.rect.width << " x " << e.rect.height
-            << " px rect\n";
+            << (laidOut.lines.size() == 1 ? " line" : " lines") << " at " << laidOut.lineHeight
+            << " px line height, font " << e.text->fontSize << " min " << e.text->minFontSize
+            << ") in a " << e.rect.width << " x " << e.rect.height << " px rect\n";
       if (laidOut.missingGlyph) out << line << "lacks" << Hex(laidOut.missing) << "\n";
     }
     EXPECT_EQ(text.layouter().ShapedLayouts(), shapedByPass)
@@ -184,7 +183,8 @@ class TextFitTest : public EngineTest {
       const Canvas* canvas = o->GetComponentInParent<Canvas>(true);
       if (!canvas || canvas->IsWorldSpace()) continue;
       const UiElement* e = layout.Find(*o);
-      if (!e || e->text != t) out << where << o->Path() << how << Shown(t->text()) << "\" | not laid out\n";
+      if (!e || e->text != t)
+        out << where << o->Path() << how << Shown(t->text()) << "\" | not laid out\n";
     }
   }
 
@@ -200,7 +200,8 @@ class TextFitTest : public EngineTest {
           << sceneName << " in " << kLanguageNames[language] << " did not stay loaded: "
           << (logLines().Lines().empty() ? std::string("no log") : logLines().Lines().back().text);
       ExpectTranslated(sceneName, language, out);
-      for (const ScreenSize& size : kSizes) CheckTexts(sceneName, language, size, *text, out, checked);
+      for (const ScreenSize& size : kSizes)
+        CheckTexts(sceneName, language, size, *text, out, checked);
     }
     EXPECT_GT(checked, 0) << sceneName << " shows no text at all";
     const std::string report = out.str();

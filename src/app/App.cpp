@@ -5,6 +5,7 @@
 #include "app/ScenarioScript.h"
 #include "desktop/DesktopFrontEnd.h"
 #include "desktop/input/InputRecorder.h"
+#include "desktop/ui/UiPass.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/engine/StandardEngine.h"
@@ -103,6 +104,9 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     }
     recorder = made.get();
     engine.AddSystem(std::move(made));
+    if (frontEnd && frontEnd->ui())
+      frontEnd->ui()->input().SetStepListener(
+          [recorder](const std::string& step) { recorder->NoteStep(step); });
   }
 
   if (!engine.LoadSceneNow(StartScene(engine, options))) return 1;

@@ -54,7 +54,10 @@ void InputRecorder::Capture() {
     if (Writable(name)) buttons[std::string(name)] = {held, down};
   });
 
-  std::vector<std::string> steps;
+  // Interface presses first: in the window they happened while the frame's events were
+  // pumped, before any component ran, as a script's steps do before the frame.
+  std::vector<std::string> steps = std::move(m_interfaceSteps);
+  m_interfaceSteps.clear();
   for (const auto& [name, v] : axes) m_axes.try_emplace(name, 0.0f);
   for (auto& [name, last] : m_axes) {
     auto it = axes.find(name);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/core/EngineSystem.h"
 
@@ -41,6 +42,9 @@ class InputRecorder : public EngineSystem {
 
   /// Takes the frame's published input (called by the engine at AfterUpdate).
   void AfterUpdate(Scene&) override { Capture(); }
+  /// An interface press of this frame as its scenario step ("click PATH", "toggle PATH on",
+  /// "slider PATH V"); written with the frame's input, before the `frames` step that runs it.
+  void NoteStep(const std::string& step) { m_interfaceSteps.push_back(step); }
   /// Records the current published state as the next frame.
   void Capture();
   /// Writes the pending `frames N` and flushes; later captures carry on after it.
@@ -60,6 +64,7 @@ class InputRecorder : public EngineSystem {
   std::ostream* m_out;
   std::map<std::string, float> m_axes;        // last written value, by name
   std::map<std::string, bool> m_buttonsHeld;  // last held state, by name
+  std::vector<std::string> m_interfaceSteps;  // noted this frame, written at its Capture
   std::int64_t m_frames = 0;
   std::int64_t m_pendingFrames = 0;  // frames captured but not yet written as `frames N`
 };

@@ -102,8 +102,11 @@ void PointerRouter::Drag(PointerScene& scene, Finger& f, Vec2 point) {
     case Grab::Slider: {
       auto* slider = static_cast<Slider*>(widget);
       const std::optional<UiRect> rect = widget ? scene.RectOf(*widget) : std::nullopt;
-      if (slider && rect && rect->width > 0)
+      if (slider && rect && rect->width > 0) {
+        const float before = slider->value();
         slider->SetFromPointer(std::clamp((point.x - rect->x) / rect->width, 0.0f, 1.0f));
+        if (m_onStep && slider->value() != before) m_onStep(SliderStep(*slider));
+      }
       break;
     }
     case Grab::Joystick: {
@@ -138,10 +141,15 @@ bool PointerRouter::Up(PointerScene& scene, std::int64_t finger, Vec2 point) {
   Component* widget = f.widget.Get();
   switch (f.grab) {
     case Grab::Button:
-      if (widget) static_cast<Button*>(widget)->Click();
+      if (auto* button = static_cast<Button*>(widget)) {
+        // Named before the click: its handlers may move or rename what they show.
+        const std::string step = m_onStep ? ClickStep(*button) : std::string();
+        if (button->Click() && m_onStep) m_onStep(step);
+      }
       break;
     case Grab::Toggle:
-      if (widget) static_cast<Toggle*>(widget)->Click();
+      if (widget && static_cast<Toggle*>(widget)->Click() && m_onStep)
+        m_onStep(ToggleStep(*static_cast<Toggle*>(widget)));
       break;
     case Grab::AdvertClose:
       if (AdScreen* ads = scene.Ads()) ads->PressClose();

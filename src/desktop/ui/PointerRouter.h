@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "desktop/ui/InterfaceSteps.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/ui/UiHitTest.h"
@@ -56,6 +57,8 @@ class PointerRouter {
   static constexpr float kSwipeUnitsPerFullDeflection = 12;
 
   explicit PointerRouter(TouchControls& input) : m_input(input) {}
+  /// Hears each click, flip and slider value a finger makes (a session recorder).
+  void SetStepListener(InterfaceStepListener listener) { m_onStep = std::move(listener); }
 
   /// A finger (or the mouse) went down at `point`; true when the interface took the press.
   bool Down(PointerScene& scene, std::int64_t finger, Vec2 point, bool touch);
@@ -111,6 +114,7 @@ class PointerRouter {
   void WriteAxis(const std::string& name, float value);
 
   TouchControls& m_input;
+  InterfaceStepListener m_onStep;
   std::map<std::int64_t, Finger> m_grabs;
   std::map<std::string, float> m_axesWritten;
   std::optional<std::int64_t> m_primaryTouch;  // the touch holding "Pointer.Primary"

@@ -115,8 +115,10 @@ bool UiInput::Navigate(UiInputScene& scene, FocusMove move, bool always) {
     const float range = std::fabs(slider->maxValue() - slider->minValue());
     const float step =
         slider->wholeNumbers() && range > 0 ? std::max(kSliderStep, 1 / range) : kSliderStep;
+    const float before = slider->value();
     slider->SetFromPointer(std::clamp(
         slider->normalizedValue() + (move == FocusMove::Left ? -step : step), 0.0f, 1.0f));
+    if (m_onStep && slider->value() != before) m_onStep(SliderStep(*slider));
     return true;
   }
   return m_focus.Move(move);
@@ -139,10 +141,12 @@ bool UiInput::Confirm(UiInputScene& scene) {
     if (!scene.MenuMode() || m_focus.candidates().empty()) return false;
     return m_focus.Move(FocusMove::Next);  // shows where the focus starts
   }
-  if (auto* button = dynamic_cast<Button*>(focused))
-    button->Click();
-  else if (auto* toggle = dynamic_cast<Toggle*>(focused))
-    toggle->Click();
+  if (auto* button = dynamic_cast<Button*>(focused)) {
+    const std::string step = m_onStep ? ClickStep(*button) : std::string();
+    if (button->Click() && m_onStep) m_onStep(step);
+  } else if (auto* toggle = dynamic_cast<Toggle*>(focused)) {
+    if (toggle->Click() && m_onStep) m_onStep(ToggleStep(*toggle));
+  }
   scene.Invalidate();
   return true;
 }

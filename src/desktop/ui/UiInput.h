@@ -67,6 +67,12 @@ class UiInput {
   void BeginFrame(float pixelsPerUnit) { m_router.BeginFrame(pixelsPerUnit); }
 
   PointerRouter& router() { return m_router; }
+  /// Hears each click, flip and slider value made through the interface, by finger, mouse or
+  /// focus keys (a session recorder).
+  void SetStepListener(InterfaceStepListener listener) {
+    m_onStep = listener;
+    m_router.SetStepListener(std::move(listener));
+  }
   const PointerRouter& router() const { return m_router; }
   FocusNavigator& focus() { return m_focus; }
   const FocusNavigator& focus() const { return m_focus; }
@@ -87,6 +93,7 @@ class UiInput {
   Vec2 FromWindow(int x, int y) const;
 
   PointerRouter m_router;
+  InterfaceStepListener m_onStep;
   FocusNavigator m_focus;
   UiInputContext m_context;
   std::optional<Vec2> m_hover;

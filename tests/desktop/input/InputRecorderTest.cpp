@@ -126,6 +126,27 @@ TEST_F(InputRecorderTest, WritesSeedThenChangesThenFrames) {
             "frames 1\n");
 }
 
+TEST_F(InputRecorderTest, InterfacePressesComeBeforeTheFrameTheyHappenedIn) {
+  Reset(Seeded(3));
+  auto& recorder = static_cast<InputRecorder&>(
+      engine().AddSystem(std::make_unique<InputRecorder>(engine(), m_script)));
+  Frames(2);
+  recorder.NoteStep("click Canvas/HUD/PauseButton");  // as the interface does in BeginFrame
+  Frames(1);
+  recorder.NoteStep("slider Canvas/PauseWindow/MusicSlider 0.25");
+  recorder.NoteStep("toggle Canvas/PauseWindow/MuteToggle off");
+  Frames(1);
+  recorder.Finish();
+  EXPECT_EQ(m_script.str(),
+            "# seed 3\n"
+            "frames 2\n"
+            "click Canvas/HUD/PauseButton\n"
+            "frames 1\n"
+            "slider Canvas/PauseWindow/MusicSlider 0.25\n"
+            "toggle Canvas/PauseWindow/MuteToggle off\n"
+            "frames 1\n");
+}
+
 TEST_F(InputRecorderTest, ReplayHeadlessPublishesTheSameInputInTheSameFrames) {
   const std::uint64_t seed = 1234;
   Reset(Seeded(seed));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "desktop/ui/FakeUiScene.h"
 #include "desktop/ui/PointerRouter.h"
 #include "platform/input/TouchControls.h"
@@ -82,6 +85,20 @@ TEST_F(PointerRouterTest, AButtonIsPressedOnTheWayDownAndClickedOnReleaseOverIt)
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(router.IsPressed(*play));
   EXPECT_EQ(router.GrabCount(), 0);
+}
+
+TEST_F(PointerRouterTest, EachPressThatTakesEffectIsHeardAsItsScenarioStep) {
+  std::vector<std::string> steps;
+  router.SetStepListener([&](const std::string& step) { steps.push_back(step); });
+  router.Down(ui, kMouse, {150, 120}, false);
+  router.Up(ui, kMouse, {150, 120});  // Play clicks
+  router.Down(ui, kMouse, {330, 120}, false);
+  router.Up(ui, kMouse, {330, 120});  // greyed out: nothing happens, nothing is heard
+  router.Down(ui, kMouse, {120, 320}, false);
+  router.Up(ui, kMouse, {120, 320});  // Mute flips off
+  router.Down(ui, kMouse, {600, 120}, false);  // the slider's middle: 5 of 10
+  router.Up(ui, kMouse, {600, 120});
+  EXPECT_EQ(steps, (std::vector<std::string>{"click Play", "toggle Mute off", "slider Volume 5"}));
 }
 
 TEST_F(PointerRouterTest, SlidingOffAButtonLetsItGoWithoutAClickAndBackOnPressesItAgain) {

@@ -47,8 +47,7 @@ const ScreenSize kSizes[] = {
 constexpr float kTolerance = 1;
 
 // One text renderer for the whole program. Headless only its layouter works, which is all
-// FitText asks of it; opening the CJK collection once keeps the suite quick, and its cache
-// serves every size and scene after the first.
+// FitText asks of it; opening the CJK collection once keeps the suite quick.
 TextRenderer* SharedText(std::string* problem) {
   static CaptureSink sink;
   static Log log;
@@ -152,8 +151,10 @@ class TextFitTest : public EngineTest {
     const std::string how =
         std::string(" | ") + kLanguageNames[language] + " | " + size.name + " | \"";
 
-    // The UI pass's own preparation first: if it asks for any text otherwise than
-    // LaidOutAsDrawn does, the layouts below are not cached and get shaped anew.
+    // The UI pass's own preparation first, on an empty cache: if it asks for any text
+    // otherwise than LaidOutAsDrawn does, the layouts below are not cached and get shaped anew.
+    // (Emptied each time, or a request of an earlier size could hide the difference.)
+    text.layouter().ClearCache();
     SpriteTextures sprites(engine().log(), nullptr);
     CanvasDrawer drawer(&text, sprites);
     drawer.PrepareTexts(layout);

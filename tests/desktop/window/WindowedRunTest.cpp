@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "desktop/ui/SpriteImage.h"
 #include "desktop/window/TestWindow.h"
 #include "support/TempDir.h"
 
@@ -67,6 +70,32 @@ TEST_F(WindowedRunTest, AScreenshotAfterTheLastFrameIsAPngOfTheWindowsSize) {
   EXPECT_EQ(Run(o), 1);
   EXPECT_NE(err.str().find("no-such-folder/shot.png: cannot be written"), std::string::npos)
       << err.str();
+}
+
+// Every screen of the game can be shot: the picture is the window's size and shows something
+// (many colours, so neither an empty clear nor a single panel).
+TEST_F(WindowedRunTest, EveryScreenCanBeShot) {
+  for (const char* scene : {"Splash", "Menu", "Loading", "1", "Fixture"}) {
+    AppOptions o = Options();
+    o.scene = scene;
+    o.frames = 4;
+    o.screenshot = m_temp.path() / (std::string(scene) + ".png");
+    const int code = Run(o);
+    if (code == 1 && err.str().find("cannot open the game window: no") != std::string::npos)
+      RB_SKIP_WITHOUT_WINDOW(err.str());
+    ASSERT_EQ(code, 0) << scene << ": " << err.str();
+    SpriteImage shot;
+    std::string why;
+    ASSERT_TRUE(DecodeSpriteImage(o.screenshot, shot, why)) << why;
+    EXPECT_EQ(shot.width, 320) << scene;
+    EXPECT_EQ(shot.height, 180) << scene;
+    std::vector<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < shot.rgba.size(); i += 4 * 7)
+      colours.push_back(shot.rgba[i] << 16 | shot.rgba[i + 1] << 8 | shot.rgba[i + 2]);
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    EXPECT_GT(colours.size(), 20u) << scene << " looks empty";
+  }
 }
 
 // Sets environment variables for its lifetime (null unsets one), then puts them back.

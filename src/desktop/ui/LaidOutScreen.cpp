@@ -78,46 +78,8 @@ UiHit LaidOutScreen::HitAt(Vec2 point) {
 }
 
 UiHit LaidOutScreen::HitSkippingControls(const UiLayout& layout, Vec2 point, bool skipAll) const {
-  // HitTest's own walk (UiHitTest.cpp), with the skipped controls (and what lies on them)
-  // left out.
-  auto skipped = [&](const OnScreenControl* c) { return c && (skipAll || IsSwipe(c)); };
-  const std::vector<UiElement>& elements = layout.elements();
-  for (auto c = layout.canvases().rbegin(); c != layout.canvases().rend(); ++c) {
-    for (std::size_t i = c->end; i-- > c->first;) {
-      const UiElement& e = elements[i];
-      const bool takes =
-          (e.image && e.image->raycastTarget) || e.button || e.toggle || e.slider || e.control;
-      if (!takes || !e.rect.Contains(point)) continue;
-      const UiElement* owner = nullptr;
-      for (int j = static_cast<int>(i); j >= 0; j = elements[static_cast<std::size_t>(j)].parent) {
-        const UiElement& o = elements[static_cast<std::size_t>(j)];
-        if (o.button || o.toggle || o.slider || o.control) {
-          owner = &o;
-          break;
-        }
-      }
-      if (owner && skipped(owner->control)) continue;
-      UiHit hit;
-      hit.element = owner ? owner : &e;
-      if (!owner) {
-        hit.kind = UiHitKind::Blocked;
-        return hit;
-      }
-      hit.button = owner->button;
-      hit.toggle = owner->toggle;
-      hit.slider = owner->slider;
-      hit.control = owner->control;
-      hit.kind = owner->button   ? UiHitKind::Button
-                 : owner->toggle ? UiHitKind::Toggle
-                 : owner->slider ? UiHitKind::Slider
-                                 : UiHitKind::Control;
-      const UiRect& r = owner->rect;
-      if (r.width > 0 && r.height > 0)
-        hit.local = {(point.x - r.x) / r.width, (r.Bottom() - point.y) / r.height};
-      return hit;
-    }
-  }
-  return UiHit{};
+  return HitTest(layout, nullptr, point,
+                 [&](const OnScreenControl& c) { return skipAll || IsSwipe(&c); });
 }
 
 std::optional<UiRect> LaidOutScreen::RectOf(const Component& widget) {

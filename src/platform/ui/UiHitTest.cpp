@@ -68,7 +68,8 @@ AdLayout LayoutAds(const AdScreen* ads, const UiScreen& screen) {
   return out;
 }
 
-UiHit HitTest(const UiLayout& layout, const AdScreen* ads, Vec2 point) {
+UiHit HitTest(const UiLayout& layout, const AdScreen* ads, Vec2 point,
+              const std::function<bool(const OnScreenControl&)>& skipControl) {
   UiHit hit;
   const AdLayout adverts = LayoutAds(ads, layout.screen());
   if (adverts.overlay) {
@@ -88,11 +89,13 @@ UiHit HitTest(const UiLayout& layout, const AdScreen* ads, Vec2 point) {
     for (std::size_t i = c->end; i-- > c->first;) {
       const UiElement& e = elements[i];
       if (!e.rect.Contains(point) || !TakesPresses(e)) continue;
-      for (int j = static_cast<int>(i); j >= 0; j = elements[static_cast<std::size_t>(j)].parent) {
-        const UiElement& owner = elements[static_cast<std::size_t>(j)];
-        if (owner.button || owner.toggle || owner.slider || owner.control)
-          return WidgetHit(owner, point);
+      const UiElement* owner = nullptr;
+      for (int j = static_cast<int>(i); j >= 0 && !owner; j = elements[static_cast<std::size_t>(j)].parent) {
+        const UiElement& o = elements[static_cast<std::size_t>(j)];
+        if (o.button || o.toggle || o.slider || o.control) owner = &o;
       }
+      if (owner && owner->control && skipControl && skipControl(*owner->control)) continue;
+      if (owner) return WidgetHit(*owner, point);
       hit.kind = UiHitKind::Blocked;
       hit.element = &e;
       return hit;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -68,6 +70,10 @@ AdLayout LayoutAds(const AdScreen* ads, const UiScreen& screen);
 /// Image with raycastTarget, a Button, Toggle, Slider or OnScreenControl. The press then
 /// belongs to the nearest Button, Toggle, Slider or OnScreenControl on that element or its
 /// ancestors; without one it is Blocked there. Texts never take presses. `ads` may be null.
-UiHit HitTest(const UiLayout& layout, const AdScreen* ads, Vec2 point);
+/// An OnScreenControl for which `skipControl` says true is passed over with all that lies on
+/// it, as if it were not there (hidden on-screen controls, or a look area that must yield to
+/// what lies under it).
+UiHit HitTest(const UiLayout& layout, const AdScreen* ads, Vec2 point,
+              const std::function<bool(const OnScreenControl&)>& skipControl = {});
 
 }  // namespace rb

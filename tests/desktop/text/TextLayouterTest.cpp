@@ -75,7 +75,9 @@ TEST(TextLayouterTest, ArabicRunsRightToLeftFromTheRightEnd) {
   ASSERT_FALSE(first.empty());
   EXPECT_NEAR(first.front().x1, RightmostX1(layout), 0.5f);
   for (const GlyphQuad& q : layout.quads)
-    if (q.cluster != 0) EXPECT_LT(q.x0, first.front().x0) << "byte " << q.cluster;
+    if (q.cluster != 0) {
+      EXPECT_LT(q.x0, first.front().x0) << "byte " << q.cluster;
+    }
 }
 
 TEST(TextLayouterTest, ArabicLettersJoinIntoTheirPositionalForms) {
@@ -109,7 +111,9 @@ TEST(TextLayouterTest, DigitsInsideArabicStayLeftToRight) {
     ASSERT_EQ(xs.size(), 4u);
     EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end())) << text;
     EXPECT_LT(xs.back(), LeftOf(layout, 0)) << "the number is left of the word before it";
-    if (digitsEnd < text.size()) EXPECT_LT(LeftOf(layout, digitsEnd), xs.front());
+    if (digitsEnd < text.size()) {
+      EXPECT_LT(LeftOf(layout, digitsEnd), xs.front());
+    }
   }
 }
 
@@ -287,7 +291,9 @@ TEST(TextLayouterTest, TextsNoLongerAskedForAreDropped) {
   const TextLayout* keptAddress = &kept;
   for (std::size_t i = 0; i < 3 * TextLayouter::kCacheGeneration; ++i) {
     layouter.Layout(Request(std::to_string(i)));
-    if (i % 500 == 0) EXPECT_EQ(&layouter.Layout(Request("Pause")), keptAddress);
+    if (i % 500 == 0) {
+      EXPECT_EQ(&layouter.Layout(Request("Pause")), keptAddress);
+    }
   }
   EXPECT_LE(layouter.CachedLayouts(), 2 * TextLayouter::kCacheGeneration);
   const std::size_t shaped = layouter.ShapedLayouts();

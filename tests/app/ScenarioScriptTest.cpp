@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "support/EngineFixture.h"
+#include "support/ScriptFixture.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
@@ -71,7 +72,7 @@ void BuildMenu(Scene& s) {
   s.CreateObject("Money", &window.transform()).AddComponent<Text>().SetText("350$");
 }
 
-class ScenarioScriptTest : public EngineTest {
+class ScenarioScriptTest : public ScriptFixture {
  protected:
   ScenarioScriptTest() { OpenMenu(); }
   ~ScenarioScriptTest() override { ShutDown(); }
@@ -81,21 +82,7 @@ class ScenarioScriptTest : public EngineTest {
     ASSERT_TRUE(engine().LoadSceneNow("Menu"));
   }
 
-  // Parses and runs `text`; the exit code, with what it printed in out and err.
-  int Run(const std::string& text) {
-    out.str("");
-    err.str("");
-    std::string error;
-    auto script = ScenarioScript::Parse(text, kName, error);
-    if (!script) {
-      ADD_FAILURE() << error;
-      return -1;
-    }
-    return script->Run(engine(), logLines(), out, err);
-  }
-
-  std::ostringstream out;
-  std::ostringstream err;
+  int Run(const std::string& text) { return RunScript(text, kName); }
 };
 
 TEST_F(ScenarioScriptTest, BadLinesAreReportedWithNameAndLine) {

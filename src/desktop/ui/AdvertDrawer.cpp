@@ -21,8 +21,6 @@ constexpr Color kBannerText{0.25f, 0.22f, 0.12f, 1};
 constexpr Color kCloseButton{0.92f, 0.92f, 0.94f, 1};
 constexpr Color kCloseMark{0.1f, 0.1f, 0.12f, 1};
 
-PixelRect ToPixels(const UiRect& r) { return {r.x, r.y, r.width, r.height}; }
-
 // The card in the middle of the advertisement: three fifths of the screen each way.
 PixelRect Card(const UiRect& screen) {
   return {screen.x + screen.width * 0.2f, screen.y + screen.height * 0.2f, screen.width * 0.6f,
@@ -70,7 +68,7 @@ void AdvertDrawer::Texts(const AdScreen* ads, const AdLayout& layout, float scal
     return;
   }
   for (const UiRect& banner : layout.banners) {
-    PixelRect box = ToPixels(banner);
+    PixelRect box = banner;
     box.x += box.height * 0.3f;
     box.width -= box.height * 0.3f;
     text("AD", box, banner.height * 0.5f, TextAnchor::MiddleLeft, kBannerText);
@@ -81,14 +79,14 @@ void AdvertDrawer::Draw(const AdScreen* ads, const AdLayout& layout, float scale
                         QuadBatch& batch) {
   if (!ads) return;
   for (const UiRect& banner : layout.banners) {
-    const PixelRect r = ToPixels(banner);
+    const PixelRect r = banner;
     batch.AddRect(r, kBannerEdge);
     batch.AddRect({r.x + 2, r.y + 2, r.width - 4, r.height - 4}, kBanner);
   }
   if (layout.overlay) {
-    batch.AddRect(ToPixels(layout.advert), kBackdrop);
+    batch.AddRect(layout.advert, kBackdrop);
     batch.AddRect(Card(layout.advert), kCard);
-    const PixelRect close = ToPixels(layout.closeButton);
+    const PixelRect close = layout.closeButton;
     // The close icon is a whole round button of its own; without it, a plain square and mark.
     const UiTextureRef icon = m_sprites.For(m_sprites.Named("IconClose"));
     if (icon.id) {

@@ -33,8 +33,6 @@ constexpr Color kControlTint{0.75f, 0.75f, 0.75f, 1};
 // Width of the focus frame in canvas units.
 constexpr float kFocusFrameUnits = 4;
 
-PixelRect ToPixels(const UiRect& r) { return {r.x, r.y, r.width, r.height}; }
-
 // The largest square centred in `r`.
 PixelRect Square(const PixelRect& r) {
   const float side = std::min(r.width, r.height);
@@ -109,13 +107,13 @@ void CanvasDrawer::Draw(const UiLayout& layout, const UiLook& look, QuadBatch& b
     if (const UiElement* e = layout.Find(look.focused->gameObject())) {
       const float scale = layout.canvases()[static_cast<std::size_t>(e->canvas)].scale;
       const float width = std::max(2.0f, kFocusFrameUnits * scale);
-      batch.AddFrame(Inset(ToPixels(e->rect), -width), width, kFocusFrameColour);
+      batch.AddFrame(Inset(e->rect, -width), width, kFocusFrameColour);
     }
 }
 
 void CanvasDrawer::DrawImage(const UiElement& e, float scale, Color colour, QuadBatch& batch) {
   const Image& image = *e.image;
-  const PixelRect rect = ToPixels(e.rect);
+  const PixelRect rect = e.rect;
   const UiTextureRef texture = m_sprites.For(image.sprite);
   const PixelRect whole{0, 0, 1, 1};
   switch (image.drawType()) {
@@ -141,7 +139,7 @@ void CanvasDrawer::DrawImage(const UiElement& e, float scale, Color colour, Quad
 void CanvasDrawer::DrawText(const UiElement& e, float scale, QuadBatch* batch) {
   if (!m_text || e.text->text().empty()) return;
   const Text& text = *e.text;
-  const PixelRect box = ToPixels(e.rect);
+  const PixelRect box = e.rect;
   TextRequest request;
   request.text = text.text();
   request.pixelSize = static_cast<float>(text.fontSize) * scale;
@@ -168,7 +166,7 @@ void CanvasDrawer::DrawSlider(const UiElement& e, float scale, QuadBatch& batch)
   const Slider& slider = *e.slider;
   // A slider with parts of its own is drawn by them, each an image like any other.
   if (slider.background || slider.fillRect || slider.handleRect) return;
-  const PixelRect rect = ToPixels(e.rect);
+  const PixelRect rect = e.rect;
   const float t = slider.normalizedValue();
   const Sprite* backing = m_sprites.Named("BarBackground");
   const Sprite* fill = m_sprites.Named("BarFill");
@@ -195,7 +193,7 @@ void CanvasDrawer::DrawSlider(const UiElement& e, float scale, QuadBatch& batch)
 void CanvasDrawer::DrawToggle(const UiElement& e, const UiLook& look, QuadBatch& batch) {
   const Toggle& toggle = *e.toggle;
   if (toggle.graphic) return;  // its check mark object shows itself while on
-  const PixelRect box = Square(ToPixels(e.rect));
+  const PixelRect box = Square(e.rect);
   if (!toggle.Graphic()) {
     const bool pressed = look.router && look.router->IsPressed(toggle);
     const bool focused = look.focused == &toggle || look.hovered == &toggle;
@@ -206,7 +204,7 @@ void CanvasDrawer::DrawToggle(const UiElement& e, const UiLook& look, QuadBatch&
 
 void CanvasDrawer::DrawControl(const UiElement& e, const UiLook& look, QuadBatch& batch) {
   const OnScreenControl& control = *e.control;
-  const PixelRect rect = ToPixels(e.rect);
+  const PixelRect rect = e.rect;
   if (control.kind == "joystick") {
     const PixelRect base = Square(rect);
     if (!e.image) DrawNamed("JoystickBase", base, kControlColour, batch);

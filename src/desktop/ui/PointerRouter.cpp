@@ -14,8 +14,6 @@ namespace rb {
 
 namespace {
 
-PixelRect ToPixels(const UiRect& r) { return {r.x, r.y, r.width, r.height}; }
-
 // The hit's widget as the component the finger holds.
 Component* WidgetOf(const UiHit& hit) {
   if (hit.button) return hit.button;
@@ -113,7 +111,7 @@ void PointerRouter::Drag(PointerScene& scene, Finger& f, Vec2 point) {
       auto* control = static_cast<OnScreenControl*>(widget);
       const std::optional<UiRect> rect = widget ? scene.RectOf(*widget) : std::nullopt;
       if (!control || !rect) break;
-      const JoystickReading r = ReadJoystick(ToPixels(*rect), point);
+      const JoystickReading r = ReadJoystick(*rect, point);
       f.knob = r.knobOffset;
       WriteAxis(control->horizontalAxis, r.horizontal);
       WriteAxis(control->verticalAxis, r.vertical);

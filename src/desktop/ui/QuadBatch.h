@@ -6,22 +6,13 @@
 
 #include "platform/math/Math.h"
 #include "platform/ui/UiEnums.h"
+#include "platform/ui/UiRect.h"
 
 namespace rb {
 
-/// A rectangle in drawable pixels, origin top-left, y down (as SDL reports pointers).
-struct PixelRect {
-  float x = 0;
-  float y = 0;
-  float width = 0;
-  float height = 0;
-
-  float Right() const { return x + width; }
-  float Bottom() const { return y + height; }
-  bool Contains(Vec2 p) const { return p.x >= x && p.x < Right() && p.y >= y && p.y < Bottom(); }
-  bool Empty() const { return !(width > 0 && height > 0); }
-  bool operator==(const PixelRect&) const = default;
-};
+/// A rectangle in drawable pixels, origin top-left, y down: the layout's screen pixels, since
+/// the front end lays the interface out at the drawable's size.
+using PixelRect = UiRect;
 
 /// What a quad samples: nothing (plain colour), a picture (RGBA, display-space colours) or a
 /// coverage mask (the glyph atlas: red channel = ink coverage, drawn in the vertex colour).

@@ -11,16 +11,16 @@ UiTextureRef SpriteTextures::For(const Sprite* sprite) {
   if (!sprite) return {};
   auto it = m_textures.find(sprite);
   if (it == m_textures.end()) {
-    UiTexture texture;
+    gl::GlTexture texture;
     SpriteImage image;
     std::string error;
     if (DecodeSpriteImage(sprite->file(), image, error))
-      texture.Create(image.width, image.height, image.rgba.data());
+      texture.CreateDisplayImage(image.width, image.height, image.rgba.data());
     else
       m_log.Error("Sprite \"" + sprite->name() + "\" cannot be drawn: " + error);
     it = m_textures.emplace(sprite, std::move(texture)).first;
   }
-  const UiTexture& t = it->second;
+  const gl::GlTexture& t = it->second;
   if (!t.valid()) return {};
   return UiTextureRef{t.id(), t.width(), t.height(), UiTextureKind::Rgba};
 }

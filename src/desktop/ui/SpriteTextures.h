@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "desktop/ui/QuadBatch.h"
-#include "desktop/ui/UiTexture.h"
+#include "desktop/render/gl/GlTexture.h"
 
 namespace rb {
 
@@ -33,7 +33,7 @@ class SpriteTextures {
  private:
   Log& m_log;
   SpriteLibrary* m_library;
-  std::map<const Sprite*, UiTexture> m_textures;  // an invalid texture marks a broken file
+  std::map<const Sprite*, gl::GlTexture> m_textures;  // an invalid texture marks a broken file
   std::map<std::string, const Sprite*, std::less<>> m_named;
 };
 

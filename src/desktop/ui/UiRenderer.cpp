@@ -60,7 +60,7 @@ bool UiRenderer::Init(std::string& error) {
   gl::GlVertexArray::PointFloats(2, 4, stride, offsetof(UiVertex, r));
   gl::GlVertexArray::Unbind();
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  m_white.Create(1, 1, white);
+  m_white.CreateDisplayImage(1, 1, white);
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include "desktop/render/gl/GlBuffer.h"
 #include "desktop/render/gl/GlProgram.h"
 #include "desktop/render/gl/GlVertexArray.h"
-#include "desktop/ui/UiTexture.h"
+#include "desktop/render/gl/GlTexture.h"
 
 namespace rb {
 
@@ -34,14 +34,14 @@ class UiRenderer {
   int Draw(const QuadBatch& batch, int width, int height);
 
   /// A 1x1 white picture, for quads that want a texture bound anyway.
-  const UiTexture& white() const { return m_white; }
+  const gl::GlTexture& white() const { return m_white; }
 
  private:
   gl::GlProgram m_program;
   gl::GlVertexArray m_array;
   gl::GlBuffer m_vertices;
   gl::GlBuffer m_indices;
-  UiTexture m_white;
+  gl::GlTexture m_white;
   int m_viewport = -1;
   int m_kind = -1;
   int m_texture = -1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/ui/UiRect.h"
 
 namespace rb {
 
@@ -21,22 +22,6 @@ class Scene;
 class Slider;
 class Text;
 class Toggle;
-
-/// A rectangle on the screen in pixels: origin at the screen's top-left corner, x right,
-/// y DOWN (as windows and touch events count). Canvas units run y up; UiLayout converts.
-struct UiRect {
-  float x = 0;
-  float y = 0;
-  float width = 0;
-  float height = 0;
-
-  float Right() const { return x + width; }
-  float Bottom() const { return y + height; }
-  Vec2 Center() const { return {x + width / 2, y + height / 2}; }
-  /// Left and top edges inside, right and bottom outside, so neighbours never share a point.
-  bool Contains(Vec2 p) const { return p.x >= x && p.x < Right() && p.y >= y && p.y < Bottom(); }
-  bool operator==(const UiRect&) const = default;
-};
 
 /// Pixels at each edge of the screen that the interface keeps clear (a phone's notch, rounded
 /// corners, a gesture bar); given by the front end.

@@ -20,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 #include "support/EngineFixture.h"
+#include "support/ScriptFixture.h"
 
 namespace rb {
 namespace {
@@ -64,7 +65,7 @@ void BuildScreen(Scene& s) {
   locked.AddComponent<Button>().interactable = false;
 }
 
-class UiTapStepTest : public test::EngineTest {
+class UiTapStepTest : public test::ScriptFixture {
  protected:
   UiTapStepTest() {
     engine().components().Register<JumpCounter>("JumpCounter");
@@ -72,22 +73,10 @@ class UiTapStepTest : public test::EngineTest {
     EXPECT_TRUE(engine().LoadSceneNow("Screen"));
   }
 
-  int Run(const std::string& text) {
-    out.str("");
-    err.str("");
-    std::string error;
-    auto script = ScenarioScript::Parse(text, kName, error);
-    if (!script) {
-      ADD_FAILURE() << error;
-      return -1;
-    }
-    return script->Run(engine(), logLines(), out, err);
-  }
+  int Run(const std::string& text) { return RunScript(text, kName); }
   int Plays() { return engine().settings().GetInt("Plays"); }
   int Jumps() { return scene().FindByPath("Counter")->GetComponent<JumpCounter>()->downs; }
 
-  std::ostringstream out;
-  std::ostringstream err;
 };
 
 TEST_F(UiTapStepTest, BadTapLinesAreRefusedWhenParsed) {

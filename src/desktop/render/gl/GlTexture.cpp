@@ -47,6 +47,20 @@ void GlTexture::CreateImage(int width, int height, const std::uint8_t* rgba) {
   Parameters(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
 }
 
+void GlTexture::CreateDisplayImage(int width, int height, const std::uint8_t* rgba) {
+  Release();
+  glGenTextures(1, &m_id);
+  glBindTexture(GL_TEXTURE_2D, m_id);
+  m_width = width;
+  m_height = height;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Row 0 goes up first, so v = 0 is the picture's top row, as for CreateImage.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  Parameters(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GlTexture::CreateFloatTable(int width, int height) {
   Release();
   glGenTextures(1, &m_id);

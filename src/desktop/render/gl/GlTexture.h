@@ -4,7 +4,7 @@
 
 namespace rb::gl {
 
-/// A 2D texture of one of the three kinds the renderer uses. Move-only; the destructor
+/// A 2D texture of one of the four kinds the renderers use. Move-only; the destructor
 /// deletes it.
 class GlTexture {
  public:
@@ -18,6 +18,10 @@ class GlTexture {
   /// A picture: RGBA8 rows top first, stored as sRGB (sampling returns linear colour) with
   /// mipmaps, repeating, smoothly filtered.
   void CreateImage(int width, int height, const std::uint8_t* rgba);
+  /// A picture for the interface: RGBA8 rows top first, kept in display space (the interface
+  /// blends the colours it is given, without the world's linear light), no mipmaps (sprites
+  /// are drawn near their own size), clamped at the edges, smoothly filtered.
+  void CreateDisplayImage(int width, int height, const std::uint8_t* rgba);
   /// A table of floats read with texelFetch (part matrices): RGBA32F, unfiltered, contents
   /// undefined until Update.
   void CreateFloatTable(int width, int height);

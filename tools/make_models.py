@@ -16,7 +16,8 @@ import math
 import os
 import struct
 import sys
-import tempfile
+
+from generated import check_generated
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "models")
 
@@ -1022,25 +1023,8 @@ def write_all(folder):
 
 
 def check(folder):
-    """Exit status 1 when a committed model differs from what the recipes make now."""
-    with tempfile.TemporaryDirectory() as tmp:
-        write_all(tmp)
-        stale = []
-        for name in sorted(os.listdir(tmp)):
-            committed = os.path.join(folder, name)
-            with open(os.path.join(tmp, name), "rb") as f:
-                fresh = f.read()
-            if not os.path.exists(committed) or open(committed, "rb").read() != fresh:
-                stale.append(name)
-        extra = sorted(set(n for n in os.listdir(folder) if n.endswith(".glb")) - set(os.listdir(tmp)))
-    for name in stale:
-        print("out of date: " + os.path.join(folder, name))
-    for name in extra:
-        print("no recipe makes: " + os.path.join(folder, name))
-    if stale or extra:
-        print("run tools/make_models.py to regenerate")
-        return 1
-    return 0
+    """Exit status 1 when a committed file differs from what the recipes make now."""
+    return check_generated(write_all, folder, (".glb",), "tools/make_models.py")
 
 
 if __name__ == "__main__":

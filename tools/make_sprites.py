@@ -20,8 +20,9 @@ import math
 import os
 import struct
 import sys
-import tempfile
 import zlib
+
+from generated import check_generated
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
 
@@ -517,31 +518,8 @@ def write_all(folder):
 
 
 def check_folder(folder):
-    """Exit status 1 when a committed sprite differs from what the recipes make now."""
-    with tempfile.TemporaryDirectory() as tmp:
-        write_all(tmp)
-        made = sorted(os.listdir(tmp))
-        stale = []
-        for name in made:
-            committed = os.path.join(folder, name)
-            with open(os.path.join(tmp, name), "rb") as f:
-                fresh = f.read()
-            if not os.path.exists(committed):
-                stale.append(name)
-                continue
-            with open(committed, "rb") as f:
-                if f.read() != fresh:
-                    stale.append(name)
-        present = os.listdir(folder) if os.path.isdir(folder) else []
-        extra = sorted(n for n in present if n.endswith((".png", ".json")) and n not in made)
-    for name in stale:
-        print("out of date: " + os.path.join(folder, name))
-    for name in extra:
-        print("no recipe makes: " + os.path.join(folder, name))
-    if stale or extra:
-        print("run tools/make_sprites.py to regenerate")
-        return 1
-    return 0
+    """Exit status 1 when a committed file differs from what the recipes make now."""
+    return check_generated(write_all, folder, (".png", ".json"), "tools/make_sprites.py")
 
 
 if __name__ == "__main__":

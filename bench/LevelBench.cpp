@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/App.h"
@@ -11,6 +14,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Rotation.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -59,9 +64,11 @@ class Circler : public Component {
   }
 };
 
-// 60 x 60 m ground, 12 box obstacles of 2 to 4 m, N fighters each patrolling 4 waypoints.
-void BuildArena(Engine& engine, int enemies) {
-  engine.assets().RegisterScene("Arena", [&engine, enemies](Scene& s) {
+// 60 x 60 m ground, 12 box obstacles of 2 to 4 m, N fighters each patrolling 4 waypoints and
+// noticing the player within `noticeRadius` metres (8: a few chase at a time; 30: nearly all
+// of them converge on him). Fighters steer with the crowd's cheap avoidance type.
+void BuildArena(Engine& engine, int enemies, float noticeRadius = 8) {
+  engine.assets().RegisterScene("Arena", [&engine, enemies, noticeRadius](Scene& s) {
     std::string error;
     s.SetSetting("agentRadius", 0.4);
     s.SetSetting("agentHeight", 1.8);
@@ -88,7 +95,8 @@ void BuildArena(Engine& engine, int enemies) {
       GameObject* e = s.Instantiate(enemy, {x, 0, z}, IdentityQuat());
       TeacherAI* ai = e->GetComponent<TeacherAI>();
       ai->isFighter = true;
-      ai->noticeRadius = 8;
+      ai->noticeRadius = noticeRadius;
+      e->GetComponent<NavMeshAgent>()->SetAvoidanceType(1);
       for (int w = 0; w < 4; ++w) {
         GameObject& p = s.CreateObject("W");
         p.transform().SetPosition({x + (w == 1 || w == 2 ? 1.5f : 0), 0, z + (w >= 2 ? 1.5f : 0)});
@@ -98,17 +106,32 @@ void BuildArena(Engine& engine, int enemies) {
   });
 }
 
+// One arena frame with N fighters (first argument) noticing the player within the second
+// argument's metres. The first second (packing, first plans) is not timed; then exactly 540
+// frames are, so a converging crowd is measured once it has packed round the player.
 void BM_ArenaFrame(benchmark::State& state) {
+  const int enemies = static_cast<int>(state.range(0));
+  const float notice = static_cast<float>(state.range(1));
   StandardEngine engine;
   RegisterGameComponents(engine.components());
   SeedStore(engine);
-  BuildArena(engine, static_cast<int>(state.range(0)));
+  BuildArena(engine, enemies, notice);
   engine.LoadSceneNow("Arena");
-  engine.RunSeconds(1);  // the first second is not measured
+  engine.RunSeconds(1);
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) engine.Step();
-  state.SetLabel(std::to_string(state.range(0)) + " fighters");
+  const double us =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  // The figure to compare between crowd sizes: it stays flat while the cost grows linearly.
+  state.counters["us_per_enemy"] =
+      us / static_cast<double>(state.iterations()) / std::max(1, enemies);
+  state.SetLabel(std::to_string(enemies) + " fighters, notice " + std::to_string(state.range(1)) +
+                 " m");
 }
-BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArenaFrame)
+    ->ArgsProduct({{10, 100, 300, 1000}, {8, 30}})
+    ->Iterations(540)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ArenaNavMeshBuild(benchmark::State& state) {
   StandardEngine engine;
@@ -117,8 +140,31 @@ void BM_ArenaNavMeshBuild(benchmark::State& state) {
   BuildArena(engine, 0);
   engine.LoadSceneNow("Arena");
   for (auto _ : state) engine.navigation().Rebuild(engine.scene());
+  const int machineCpus = static_cast<int>(std::thread::hardware_concurrency());
+  state.counters["threads"] =
+      NavMeshBuilder::WorkerThreads(NavMeshBuilder::AllowedCpus(), machineCpus, 1 << 14);
+  state.counters["polygons"] = engine.navigation().PolygonCount();
 }
 BENCHMARK(BM_ArenaNavMeshBuild)->Unit(benchmark::kMillisecond);
+
+// Scene start of a level with its baked navmesh: reading, checking and installing the file
+// (the level's colliders are still walked to compare the key). Levels without a current
+// bake are reported as errors.
+void BM_LevelBakedNavMeshLoad(benchmark::State& state) {
+  const std::string level = std::to_string(state.range(0));
+  StandardEngine engine;
+  RegisterGameComponents(engine.components());
+  SeedStore(engine);
+  if (!engine.LoadSceneNow(level) ||
+      engine.navigation().LastBakeState() != Navigation::BakeState::Current) {
+    state.SkipWithError(("level " + level + " has no current baked navmesh").c_str());
+    return;
+  }
+  for (auto _ : state) engine.navigation().Rebuild(engine.scene());
+  state.counters["baked"] = engine.navigation().MeshWasBaked();
+  state.counters["polygons"] = engine.navigation().PolygonCount();
+}
+BENCHMARK(BM_LevelBakedNavMeshLoad)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rb

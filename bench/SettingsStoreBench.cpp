@@ -28,6 +28,7 @@ class BenchStore {
   }
 
   std::unique_ptr<SettingsStore> store;
+  fs::path file() const { return m_dir / "settings.db"; }
 
  private:
   fs::path m_dir;
@@ -57,6 +58,21 @@ void BM_StoreWriteChanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StoreWriteChanged);
+
+// Start-up: the integrity check, the load of every row and the journal set-up, over a store
+// holding the game's keys.
+void BM_StoreOpen(benchmark::State& state) {
+  BenchStore bench;
+  if (!bench.store->IsPersistent()) state.SkipWithError("could not open a store file");
+  for (int i = 0; i < 16; ++i) bench.store->SetInt("Key" + std::to_string(i), i);
+  const fs::path file = bench.file();
+  Log log;
+  for (auto _ : state) {
+    auto store = SettingsStore::Open(file, log);
+    benchmark::DoNotOptimize(store->GetInt("Key7"));
+  }
+}
+BENCHMARK(BM_StoreOpen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rb

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/http/Http.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "platform/http/HttpAwait.h"
 #include "platform/core/Fields.h"
 #include "platform/store/SettingsStore.h"
@@ -62,25 +63,52 @@ bool ADSControl::AdsRemoved() const { return engine().settings().GetInt(keys::kA
 
 AdRequest ADSControl::KeywordRequest() const { return AdRequest{{m_keyword}}; }
 
-void ADSControl::Awake() {
+// The first copy made claims the service at once, before anything in its scene wakes: a
+// component that wakes earlier in the same scene (a level's hub hiding the banner, when the level
+// is the first scene) already finds it.
+ADSControl::ADSControl() {
+  if (!instance) instance = this;
+}
+
+ADSControl::~ADSControl() {
+  // A scene built only to be checked, never run, takes its claim back with it.
+  if (instance == this) instance = nullptr;
+}
+
+void ADSControl::ReadSettings() {
   const Config& config = engine().config();
   FillFromSetting(gameId, config, settings::kGameId);
   FillFromSetting(bannerAdUnitId, config, settings::kBannerAdUnitId);
   FillFromSetting(interstitialAdUnitId, config, settings::kInterstitialAdUnitId);
   FillFromSetting(adsSwitchUrl, config, settings::kAdsSwitchUrl);
   m_keyword = config.Get(settings::kAdRequestKeyword);
+}
+
+void ADSControl::Awake() {
+  ReadSettings();
+  // Survives from its scene's start, so a load before the first frame keeps it too.
+  if (instance == this) scene().DontDestroyOnLoad(gameObject());
   m_fetch = StartRoutine(FetchAdsSwitch());
 }
 
 void ADSControl::Start() {
-  if (instance) {
+  if (instance != this) {
     // A later copy: its fetch is abandoned before it can answer, and it goes.
     StopRoutine(m_fetch);
     Destroy(this);
     return;
   }
-  instance = this;
-  scene().DontDestroyOnLoad(gameObject());
+  StartNetworks();
+  m_started = true;
+  // A caller that showed or hid the banner before this start (a level that is the first scene
+  // hides it) has the last word.
+  if (!m_bannerSetBeforeStart) ShowBanner();
+}
+
+void ADSControl::StartNetworks() {
+  if (m_networksStarted) return;
+  m_networksStarted = true;
+  ReadSettings();
   Placement().Initialize(gameId, false, this);
   LoadPlacementInterstitial();
   LoadPlacementRewardedAd();
@@ -89,7 +117,6 @@ void ADSControl::Start() {
   Unit().SetEventsOnMainThread(true);
   Unit().Initialize([] {});
   LoadInterstitialAd();
-  ShowBanner();
 }
 
 void ADSControl::OnDestroy() {
@@ -97,18 +124,26 @@ void ADSControl::OnDestroy() {
 }
 
 Routine ADSControl::FetchAdsSwitch() {
+  Log& log = engine().log();
+  if (adsSwitchUrl.empty()) {
+    // No switch page is set: the same outcome as an unreachable one.
+    if (instance == this) {
+      log.Info("No ads switch address is set: adverts stay on");
+      adsSwitchedOff = false;
+    }
+    co_return;
+  }
   const HttpResponse response = co_await engine().http().Get(adsSwitchUrl);
   // Only the live service speaks for the switch.
   if (instance != this) co_return;
-  Log& log = engine().log();
   if (response.networkError) {
-    log.Info(response.error);
+    log.Info(LogText(response.error));
     adsSwitchedOff = false;
     co_return;
   }
-  // The body is outside data: it is logged and compared, nothing else.
+  // The body is outside data: it is compared in full, but logged escaped and cut short.
   const std::string& body = response.body;
-  log.Info(body);
+  log.Info(LogText(body));
   if (body.empty() || body.find("!DOCTYPE") != std::string::npos ||
       body.find("!doctype") != std::string::npos) {
     log.Info("Break");
@@ -132,6 +167,8 @@ void ADSControl::HideBannerIfRunning() {
 }
 
 void ADSControl::ShowBanner() {
+  if (!m_started) m_bannerSetBeforeStart = true;
+  StartNetworks();
   if (adsSwitchedOff) return;
   bannerHidden = 0;
   if (AdsRemoved()) return;
@@ -142,6 +179,8 @@ void ADSControl::ShowBanner() {
 }
 
 void ADSControl::HideBanner() {
+  if (!m_started) m_bannerSetBeforeStart = true;
+  StartNetworks();
   Placement().HideBanner();
   DestroyAd();
   bannerHidden = 1;
@@ -166,7 +205,7 @@ void ADSControl::OnPlacementBannerLoaded() {
 }
 
 void ADSControl::OnPlacementBannerError(const std::string& message) {
-  engine().log().Info("Banner Error: " + message);
+  engine().log().Info("Banner Error: " + LogText(message));
   if (bannerHidden == 0 && !adsSwitchedOff && !AdsRemoved()) LoadUnitBanner();
 }
 
@@ -198,10 +237,12 @@ void ADSControl::DestroyAd() {
 // Interstitials and the closing video.
 
 void ADSControl::ShowSimpleAd() {
+  StartNetworks();
   if (!AdsRemoved()) ShowAd();
 }
 
 void ADSControl::ShowRewardedVideo() {
+  StartNetworks();
   if (!AdsRemoved()) ShowRewardAd();
 }
 
@@ -241,10 +282,10 @@ void ADSControl::OnInterstitialLoaded(std::unique_ptr<InterstitialAd> ad,
   Log& log = engine().log();
   if (error || !ad) {
     log.Error("interstitial ad failed to load an ad with error : " +
-              (error ? error->ToString() : std::string()));
+              (error ? LogText(error->ToString()) : std::string()));
     return;
   }
-  log.Info("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
+  log.Info("Interstitial ad loaded with response : " + LogText(ad->GetResponseInfo().ToString()));
   interstitialAd = std::move(ad);
   AttachReloadHandlers(*interstitialAd);
 }
@@ -263,7 +304,7 @@ void ADSControl::OnInterstitialClosed() {
 
 void ADSControl::OnInterstitialFailedToShow(const AdError& error) {
   engine().log().Error("Interstitial ad failed to open full screen content with error : " +
-                       error.ToString());
+                       LogText(error.ToString()));
   LoadInterstitialAd();
 }
 
@@ -284,7 +325,7 @@ void ADSControl::OnInitializationComplete() {
 
 void ADSControl::OnInitializationFailed(PlacementInitError error, const std::string& message) {
   engine().log().Info("Brisko Ads Initialization Failed: " + std::string(ErrorName(error)) + " - " +
-                      message);
+                      LogText(message));
 }
 
 void ADSControl::OnPlacementAdLoaded(const std::string& placementId) {
@@ -295,7 +336,7 @@ void ADSControl::OnPlacementAdLoaded(const std::string& placementId) {
 void ADSControl::OnPlacementAdFailedToLoad(const std::string& placementId, PlacementLoadError error,
                                            const std::string& message) {
   engine().log().Info("Error loading Ad Unit: " + placementId + " - " +
-                      std::string(ErrorName(error)) + " - " + message);
+                      std::string(ErrorName(error)) + " - " + LogText(message));
   if (placementId == interstitialPlacementId) {
     interstitialLoadAttempts = NextLoadAttempt(interstitialLoadAttempts);
     Invoke(LoadRetryDelay(interstitialLoadAttempts), [this] { LoadPlacementInterstitial(); });
@@ -323,7 +364,7 @@ void ADSControl::OnPlacementShowComplete(const std::string& placementId,
 void ADSControl::OnPlacementShowFailure(const std::string& placementId, PlacementShowError error,
                                         const std::string& message) {
   engine().log().Info("Error showing Ad Unit " + placementId + ": " +
-                      std::string(ErrorName(error)) + " - " + message);
+                      std::string(ErrorName(error)) + " - " + LogText(message));
   if (placementId == interstitialPlacementId) ShowUnitInterstitial();
   if (placementId == rewardedPlacementId) ShowAd();
 }

@@ -19,7 +19,8 @@ class ADSControl : public Component,
                    public PlacementLoadListener,
                    public PlacementShowListener {
  public:
-  /// The live service, or nullptr.
+  /// The live service, or nullptr: the first copy made, from the moment it is made (its
+  /// operations start the networks on their first call if its own start has not yet).
   static ADSControl* instance;
   /// Address of the remote ads switch page; taken from the setting "adsSwitchUrl" when empty.
   static std::string adsSwitchUrl;
@@ -53,6 +54,9 @@ class ADSControl : public Component,
   std::string interstitialAdUnitId;
   std::unique_ptr<InterstitialAd> interstitialAd;
 
+  ADSControl();
+  ~ADSControl() override;
+
   void Describe(Fields& fields) override;
   void Awake() override;
   void Start() override;
@@ -83,6 +87,10 @@ class ADSControl : public Component,
                               const std::string& message) override;
 
  private:
+  void ReadSettings();
+  /// Both networks' start-up and the first loads; runs once, at this service's start or at the
+  /// first call that comes before it.
+  void StartNetworks();
   Routine FetchAdsSwitch();
   void LoadPlacementInterstitial();
   void LoadPlacementRewardedAd();
@@ -103,6 +111,9 @@ class ADSControl : public Component,
 
   std::string m_keyword;
   RoutineHandle m_fetch;
+  bool m_networksStarted = false;
+  bool m_started = false;  // its own Start has run (as the live service)
+  bool m_bannerSetBeforeStart = false;
 };
 
 }  // namespace rb

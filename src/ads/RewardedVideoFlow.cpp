@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 
 namespace rb {
 
@@ -64,10 +65,10 @@ void RewardedVideoFlow::OnRewardedAdLoaded(std::unique_ptr<RewardedAd> ad,
   Log& log = m_owner.engine().log();
   if (error || !ad) {
     log.Error("Rewarded ad failed to load an ad with error : " +
-              (error ? error->ToString() : std::string()));
+              (error ? LogText(error->ToString()) : std::string()));
     return;
   }
-  log.Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+  log.Info("Rewarded ad loaded with response : " + LogText(ad->GetResponseInfo().ToString()));
   // A load answered after a newer LoadRewardedAd replaces whatever is stored, as every load does.
   if (m_rewardedAd) m_rewardedAd->Destroy();
   m_rewardedAd = std::move(ad);
@@ -79,14 +80,16 @@ void RewardedVideoFlow::RegisterEventHandlers(RewardedAd& ad) {
   // The ad is owned by this flow, so its handlers cannot outlive it.
   Log& log = m_owner.engine().log();
   ad.Paid().Add([&log](const AdValue& value) {
-    log.Info("Rewarded ad paid " + std::to_string(value.value) + " " + value.currencyCode + ".");
+    log.Info("Rewarded ad paid " + std::to_string(value.value) + " " +
+             LogText(value.currencyCode) + ".");
   });
   ad.ImpressionRecorded().Add([&log] { log.Info("Rewarded ad recorded an impression."); });
   ad.Clicked().Add([&log] { log.Info("Rewarded ad was clicked."); });
   ad.FullScreenContentOpened().Add([&log] { log.Info("Rewarded ad full screen content opened."); });
   ad.FullScreenContentClosed().Add([&log] { log.Info("Rewarded ad full screen content closed."); });
   ad.FullScreenContentFailed().Add([&log](const AdError& error) {
-    log.Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
+    log.Error("Rewarded ad failed to open full screen content with error : " +
+              LogText(error.ToString()));
   });
 }
 
@@ -103,12 +106,12 @@ void RewardedVideoFlow::OnRewardedAdClosed() {
 
 void RewardedVideoFlow::OnRewardedAdFailedToShow(const AdError& error) {
   m_owner.engine().log().Error("Rewarded ad failed to open full screen content with error : " +
-                               error.ToString());
+                               LogText(error.ToString()));
   LoadRewardedAd();
 }
 
 void RewardedVideoFlow::OnRewardEarned(const Reward& reward) {
-  m_owner.engine().log().Info("Rewarded ad rewarded the user. Type: " + reward.type +
+  m_owner.engine().log().Info("Rewarded ad rewarded the user. Type: " + LogText(reward.type) +
                               ", amount: " + NumberText(reward.amount) + ".");
   if (m_grant) m_grant();
 }

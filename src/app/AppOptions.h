@@ -20,6 +20,9 @@ struct AppOptions {
   std::map<std::string, std::string> settings;
   bool dumpKeys = false;
   bool checkAssets = false;
+  /// Write (or check) every level's baked navmesh under assets/navmesh, then exit.
+  bool bakeNavMesh = false;
+  bool checkNavMesh = false;
   /// Window size in screen units (`--window WxH`) and `--fullscreen`.
   int windowWidth = 1280;
   int windowHeight = 720;
@@ -28,6 +31,8 @@ struct AppOptions {
   std::filesystem::path screenshot;
   /// Where to write the session's input as a scenario script; empty: not recorded.
   std::filesystem::path record;
+  /// `--autoplay`: the bot plays (the whole road from the splash, or the one level started).
+  bool autoplay = false;
 };
 
 /// Parses argv. Returns nullopt after printing help or an error; `exitCode` says which.

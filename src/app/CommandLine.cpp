@@ -1,10 +1,12 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <regex>
 
 #include "app/AppOptions.h"
+#include "state/GameNames.h"
 
 namespace rb {
 
@@ -48,11 +50,14 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   app.add_option("--setting", settings, "Override a build-time setting: NAME=VALUE");
   app.add_flag("--dump-keys", o.dumpKeys, "Print every saved key at exit");
   app.add_flag("--check-assets", o.checkAssets, "Load every scene and template, then exit");
+  app.add_flag("--bake-navmesh", o.bakeNavMesh, "Bake every level's navmesh into the assets");
+  app.add_flag("--check-navmesh", o.checkNavMesh, "Exit 1 when a level's baked navmesh is stale");
   app.add_option("--window", windowSize, "Window size in screen units, WxH (default 1280x720)");
   app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
   app.add_option("--screenshot", screenshot,
                  "After the last frame (--frames or the script's end), write the window as PNG");
   app.add_option("--record", record, "Write the session's input as a scenario script");
+  app.add_flag("--autoplay", o.autoplay, "Let the bot play (headless it exits when done)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -68,7 +73,16 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
       exitCode = 2;
       return std::nullopt;
     }
-    o.settings[s.substr(0, eq)] = s.substr(eq + 1);
+    const std::string name = s.substr(0, eq);
+    if (std::find(settings::kAll.begin(), settings::kAll.end(), name) == settings::kAll.end()) {
+      // A misspelt name would otherwise fall back to the shipped value without a word.
+      std::cerr << "--setting: unknown setting \"" << name << "\"; known settings:";
+      for (std::string_view known : settings::kAll) std::cerr << ' ' << known;
+      std::cerr << "\n";
+      exitCode = 2;
+      return std::nullopt;
+    }
+    o.settings[name] = s.substr(eq + 1);
   }
   if (!windowSize.empty() && !ParseWindowSize(windowSize, o.windowWidth, o.windowHeight)) {
     std::cerr << "--window takes WxH, each side 1 to " << kMaxWindowSide << ", not \"" << windowSize
@@ -78,6 +92,11 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   }
   if (!screenshot.empty() && o.headless) {
     std::cerr << "--screenshot needs the window: it cannot be used with --headless\n";
+    exitCode = 2;
+    return std::nullopt;
+  }
+  if (o.autoplay && !script.empty()) {
+    std::cerr << "--autoplay and --script both drive the game: use one of them\n";
     exitCode = 2;
     return std::nullopt;
   }

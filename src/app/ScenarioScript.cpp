@@ -19,6 +19,7 @@
 #include "platform/input/OnScreenControl.h"
 #include "platform/input/TouchControls.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -566,7 +567,8 @@ std::optional<ScenarioScript> ScenarioScript::Parse(const std::string& text,
       if (problem.empty() && k.check) problem = k.check(step);
     }
     if (!problem.empty()) {
-      error = name + ":" + std::to_string(lineNo) + ": " + problem;
+      // The problem quotes the line, which may hold a carriage return or any other byte.
+      error = name + ":" + std::to_string(lineNo) + ": " + LogText(problem, 1024);
       return std::nullopt;
     }
     script.m_steps.push_back(std::move(step));

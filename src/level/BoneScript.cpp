@@ -6,6 +6,8 @@
 
 namespace rb {
 
+std::string BoneScript::CheckData() const { return MissingLevelLinks(*this, false, true); }
+
 void BoneScript::Start() {
   player = FindLevelPlayer(scene());
   physicsBody = gameObject().GetComponent<Rigidbody>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 
 namespace rb {
@@ -15,6 +17,8 @@ class BoneScript : public Component {
   Rigidbody* physicsBody = nullptr;
   ThirdPersonCharacter* player = nullptr;
 
+  /// Refuses a scene without the player.
+  std::string CheckData() const override;
   void Start() override;
 };
 

@@ -6,17 +6,19 @@
 
 namespace rb {
 
+std::string PlayerVolume::CheckData() const { return MissingLevelLinks(*this, true, true); }
+
 void PlayerVolume::Awake() {
   scoresControl = FindLevelHub(scene());
   player = FindLevelPlayer(scene());
 }
 
 void PlayerVolume::OnTriggerEnter(Collider& other) {
-  if (other.gameObject().CompareTag(tags::kPlayer)) PlayerEntered();
+  if (scoresControl && player && other.gameObject().CompareTag(tags::kPlayer)) PlayerEntered();
 }
 
 void PlayerVolume::OnTriggerExit(Collider& other) {
-  if (other.gameObject().CompareTag(tags::kPlayer)) PlayerLeft();
+  if (scoresControl && player && other.gameObject().CompareTag(tags::kPlayer)) PlayerLeft();
 }
 
 }  // namespace rb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 
 namespace rb {
@@ -14,6 +16,8 @@ class PlayerVolume : public Component {
   ThirdPersonCharacter* player = nullptr;
   ScoresControl* scoresControl = nullptr;
 
+  /// Refuses a scene without the level's hub or player.
+  std::string CheckData() const override;
   void Awake() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;

@@ -16,10 +16,14 @@ void SantaGirlScript::Describe(Fields& f) {
   f.Value("remainingGuards", remainingGuards);
 }
 
+std::string SantaGirlScript::CheckData() const { return MissingLevelLinks(*this, true, false); }
+
 void SantaGirlScript::Awake() {
   m_scoresControl = FindLevelHub(scene());
-  m_scoresControl->girlsNumber += 1;
-  m_scoresControl->checkGirlsNumber();
+  if (m_scoresControl) {
+    m_scoresControl->girlsNumber += 1;
+    m_scoresControl->checkGirlsNumber();
+  }
   remainingGuards = static_cast<int>(guards.size());
 }
 
@@ -43,6 +47,7 @@ void SantaGirlScript::Release() {
   m_audioSource->clip = freedClip;
   m_audioSource->Play();
   m_animator->SetBool("Dancing", true);
+  if (!m_scoresControl) return;
   m_scoresControl->girlsNumber -= 1;
   m_scoresControl->checkGirlsNumber();
 }

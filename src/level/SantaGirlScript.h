@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -27,6 +29,8 @@ class SantaGirlScript : public Component {
   bool released() const { return m_released; }
 
   void Describe(Fields& f) override;
+  /// Refuses a scene without the level's hub.
+  std::string CheckData() const override;
   void Awake() override;
   void Start() override;
 

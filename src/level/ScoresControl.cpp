@@ -5,6 +5,7 @@
 #include "ads/ADSControl.h"
 #include "level/ChestScript.h"
 #include "level/HealPlaceScript.h"
+#include "level/LevelLookup.h"
 #include "level/ThirdPersonCharacter.h"
 #include "level/ThirdPersonUserControl.h"
 #include "platform/app/AppServices.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "state/GameNames.h"
+#include "state/Money.h"
 #include "state/SavedKeys.h"
 
 namespace rb {
@@ -101,9 +103,13 @@ void ScoresControl::Awake() {
   SetShown(chestWindow, false);
   SetShown(defeatOverlay, false);
   ChangeControlMethod();
-  if (GameObject* p = scene().FindWithTag(tags::kPlayer)) {
-    player = p->GetComponent<ThirdPersonCharacter>();
-    userControl = p->GetComponent<ThirdPersonUserControl>();
+  player = FindLevelPlayer(scene());
+  if (player) {
+    userControl = player->gameObject().GetComponent<ThirdPersonUserControl>();
+  } else {
+    // The hub cannot refuse its scene at load, since a level built in code may add the player
+    // after it; it says so here and leaves every player step out.
+    engine().log().Error(MissingLevelLinks(*this, false, true));
   }
   UpdateMoney();
 }
@@ -117,16 +123,20 @@ void ScoresControl::Start() {
   CheckStartSettings();
 }
 
-void ScoresControl::Update() { staminaSlider->SetValue(player->m_Stamina / player->m_MaxStamina); }
+void ScoresControl::Update() {
+  if (player) staminaSlider->SetValue(player->m_Stamina / player->m_MaxStamina);
+}
 
-void ScoresControl::UpdatePlayerHP() { hpSlider->SetValue(player->m_HP / player->m_MaxHP); }
+void ScoresControl::UpdatePlayerHP() {
+  if (player) hpSlider->SetValue(player->m_HP / player->m_MaxHP);
+}
 
 void ScoresControl::UpdateMoney() {
   if (player) moneyText->SetText(std::to_string(player->m_LevelMoney));
 }
 
 void ScoresControl::EatDonut() {
-  if (player->m_Donuts < 1) return;
+  if (!player || player->m_Donuts < 1) return;
   player->PlayEatSound();
   player->m_Donuts -= 1;
   player->m_Stamina += player->m_MaxStamina / 3;
@@ -160,9 +170,10 @@ void ScoresControl::StartVictory() {
 Routine ScoresControl::Victory() {
   co_await Seconds(kVictoryWindowDelay);
   SetShown(victoryWindow, true);
-  victoryMoneyText->SetText(std::to_string(player->m_LevelMoney) + "$");
+  const int levelMoney = player ? player->m_LevelMoney : 0;
+  victoryMoneyText->SetText(std::to_string(levelMoney) + "$");
   SettingsStore& store = engine().settings();
-  store.SetInt(keys::kAllMoney, store.GetInt(keys::kAllMoney) + player->m_LevelMoney);
+  store.SetInt(keys::kAllMoney, AddMoney(store.GetInt(keys::kAllMoney), levelMoney));
   if (store.GetInt(keys::kCompletedLevels) < levelNumber) store.SetInt(keys::kCompletedLevels, levelNumber);
   co_await Seconds(kVictoryToMenu);
   if (ADSControl::instance && !ADSControl::adsSwitchedOff) ADSControl::instance->ShowRewardedVideo();
@@ -185,8 +196,12 @@ void ScoresControl::OpenChestWindow() { SetShown(chestWindow, true); }
 void ScoresControl::CloseChestWindow() { SetShown(chestWindow, false); }
 void ScoresControl::OpenHealWindow() { SetShown(healWindow, true); }
 void ScoresControl::CloseHealWindow() { SetShown(healWindow, false); }
-void ScoresControl::RunButtonDown() { player->m_Running = true; }
-void ScoresControl::RunButtonUp() { player->m_Running = false; }
+void ScoresControl::RunButtonDown() {
+  if (player) player->m_Running = true;
+}
+void ScoresControl::RunButtonUp() {
+  if (player) player->m_Running = false;
+}
 
 void ScoresControl::GoToMenu() {
   engine().time().SetTimeScale(1);
@@ -206,7 +221,7 @@ void ScoresControl::Show() { ADSControl::ShowSimpleAdUnlessSwitchedOff(); }
 void ScoresControl::WatchHealRewardVideo() {
   rewardKind = 0;
   m_rewardedVideo.ShowRewardAd();
-  if (HealPlaceScript* place = player->m_CurrentHealPlace) {
+  if (HealPlaceScript* place = player ? player->m_CurrentHealPlace : nullptr) {
     Destroy(&place->gameObject());
     player->m_CurrentHealPlace = nullptr;
     CloseHealWindow();
@@ -216,7 +231,7 @@ void ScoresControl::WatchHealRewardVideo() {
 void ScoresControl::WatchСhestRewardVideo() {
   rewardKind = 1;
   m_rewardedVideo.ShowRewardAd();
-  if (ChestScript* chest = player->m_CurrentChest) {
+  if (ChestScript* chest = player ? player->m_CurrentChest : nullptr) {
     Destroy(&chest->gameObject());
     player->m_CurrentChest = nullptr;
     CloseChestWindow();
@@ -229,17 +244,20 @@ void ScoresControl::WatchDoubleRewardVideo() {
 }
 
 void ScoresControl::Grant() {
+  if (!player) return;  // every reward goes to the player or the level money it carries
   if (rewardKind == 0) {
     player->m_HP = player->m_MaxHP;
     UpdatePlayerHP();
   } else if (rewardKind == 1) {
-    player->m_LevelMoney += kChestAmounts[engine().random().Range(0, 4)];
+    const int amount = kChestAmounts[engine().random().Range(0, 4)];
+    player->m_LevelMoney = AddMoney(player->m_LevelMoney, amount);
     UpdateMoney();
   } else {
-    victoryMoneyText->SetText(std::to_string(player->m_LevelMoney * 2) + "$");
+    const int doubled = AddMoney(player->m_LevelMoney, player->m_LevelMoney);
+    victoryMoneyText->SetText(std::to_string(doubled) + "$");
     SetShown(doubleRewardButton, false);
     SettingsStore& store = engine().settings();
-    store.SetInt(keys::kAllMoney, store.GetInt(keys::kAllMoney) + player->m_LevelMoney);
+    store.SetInt(keys::kAllMoney, AddMoney(store.GetInt(keys::kAllMoney), player->m_LevelMoney));
   }
 }
 
@@ -250,7 +268,7 @@ void ScoresControl::CheckStartSettings() {
   sensitivitySlider->SetMaxValue(kMaxSensitivity);
   musicSlider->SetMaxValue(1);
   sensitivitySlider->SetValue(store.GetFloat(keys::kSensitivity));
-  userControl->UpdateSensitivity();
+  if (userControl) userControl->UpdateSensitivity();
   if (IsMuted(store.GetInt(keys::kMute))) {
     muteToggle->SetIsOn(true);
     engine().audio().SetListenerVolume(0);
@@ -285,7 +303,7 @@ void ScoresControl::PauseGoToMenu() {
 void ScoresControl::SetSensitAndVolumeOptions() {
   SettingsStore& store = engine().settings();
   store.SetFloat(keys::kSensitivity, sensitivitySlider->value());
-  userControl->UpdateSensitivity();
+  if (userControl) userControl->UpdateSensitivity();
   if (muteToggle->isOn()) {
     store.SetInt(keys::kMute, 1);
     engine().audio().SetListenerVolume(0);

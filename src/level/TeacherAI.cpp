@@ -32,6 +32,7 @@ constexpr float kPatrolSpeed = 2;
 constexpr float kFleeSpeed = 5;
 constexpr float kRefugeRange = 2;
 constexpr float kWaypointReached = 0.2f;
+constexpr float kRetargetDistance = 0.5f;  // metres the player moves before a chaser re-plans
 constexpr double kStagger = 1.5;
 constexpr double kBodyHides = 0.3;
 constexpr double kRemoved = 8;
@@ -72,23 +73,32 @@ void TeacherAI::Describe(Fields& f) {
   f.Value("isDead", isDead);
 }
 
+std::string TeacherAI::CheckData() const { return MissingLevelLinks(*this, true, true); }
+
 void TeacherAI::Awake() {
   m_maxHealth = health;
   if (healthBar) healthBar->SetActive(false);
   m_scoresControl = FindLevelHub(scene());
-  m_scoresControl->enemiesNumber += 1;
+  if (m_scoresControl) m_scoresControl->enemiesNumber += 1;
 }
 
 void TeacherAI::Start() {
   m_audioSource = gameObject().GetComponent<AudioSource>();
   m_audioSource->SetVolume(soundVolume);
+  // Found once for the level, not searched for by every enemy (LevelLinks).
   m_player = FindLevelPlayer(scene());
   m_frightened = false;
   isDead = false;
-  m_playerTransform = &scene().FindWithTag(tags::kPlayer)->transform();
   m_agent = gameObject().GetComponent<NavMeshAgent>();
   m_animator = gameObject().GetComponent<Animator>();
-  m_mainCamera = scene().FindWithTag(tags::kMainCamera);
+  m_mainCamera = LevelLinks::Of(engine()).MainCamera(scene());
+  if (!m_player) {
+    // Only a scene built in code gets here (a loaded one is refused): an enemy with no one to
+    // fight stands still.
+    SetEnabled(false);
+    return;
+  }
+  m_playerTransform = &m_player->transform();
 }
 
 float TeacherAI::AgentSpeed() const { return glm::length(m_agent->velocity()); }
@@ -164,7 +174,12 @@ void TeacherAI::Update() {
     } else {
       m_animator->SetBool("TeacherFight", false);
       m_agent->SetEnabled(true);
-      m_agent->SetDestination(playerPos);
+      // The path is planned again only once the player has moved on: a crowd of chasers each
+      // re-planning every frame toward a point a few centimetres away is most of their cost.
+      if (!m_agent->hasPath() || Distance(playerPos, m_chaseTarget) > kRetargetDistance) {
+        m_agent->SetDestination(playerPos);
+        m_chaseTarget = playerPos;
+      }
       m_agent->SetSpeed(kChaseSpeed);
       m_animator->SetFloat("WalkSpeed", AgentSpeed());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -50,6 +52,8 @@ class TeacherAI : public Component {
   Routine WaitAtWaypoint();
 
   void Describe(Fields& f) override;
+  /// Refuses a scene without the level's hub or player.
+  std::string CheckData() const override;
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -81,6 +85,7 @@ class TeacherAI : public Component {
   bool m_engaged = false;
   bool m_waitingAtWaypoint = false;
   RoutineHandle m_waypointRoutine;
+  Vec3 m_chaseTarget{0, 0, 0};  // where the player stood when the chase was last planned
   Handle<GameObject> m_mainCamera;  // found once; the health bar faces it
 };
 

@@ -18,6 +18,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
 #include "state/GameNames.h"
+#include "state/Money.h"
 #include "state/SavedKeys.h"
 
 namespace rb {
@@ -63,6 +64,10 @@ void ThirdPersonCharacter::Describe(Fields& f) {
   f.Ref("m_KatanaModel", m_KatanaModel);
 }
 
+std::string ThirdPersonCharacter::CheckData() const {
+  return MissingLevelLinks(*this, true, false);
+}
+
 void ThirdPersonCharacter::Awake() {
   m_ScoresControl = FindLevelHub(scene());
   GameObject* models[] = {m_BatModel, m_AxeModel, m_MacheteModel, m_HammerModel, m_KatanaModel};
@@ -74,7 +79,7 @@ void ThirdPersonCharacter::Awake() {
 
 void ThirdPersonCharacter::Start() {
   m_LevelMoney = 0;
-  m_ScoresControl->UpdateMoney();
+  if (m_ScoresControl) m_ScoresControl->UpdateMoney();
   m_MaxHP = engine().settings().GetFloat(keys::kMaxPlayerHP);
   m_MaxStamina = engine().settings().GetFloat(keys::kMaxPlayerStamina);
   m_Stamina = m_MaxStamina;
@@ -231,10 +236,10 @@ void ThirdPersonCharacter::GotHit(float enemyDamage) {
 Routine ThirdPersonCharacter::HitRoutine(float enemyDamage) {
   m_Hurt = true;
   m_HP -= enemyDamage;
-  m_ScoresControl->UpdatePlayerHP();
+  if (m_ScoresControl) m_ScoresControl->UpdatePlayerHP();
   if (m_HP <= 0) {
     m_Animator->SetBool("Death", true);
-    m_ScoresControl->StartDefeatCor();
+    if (m_ScoresControl) m_ScoresControl->StartDefeatCor();
   }
   m_Attacking = false;
   m_Animator->SetBool("InAttack", false);
@@ -251,7 +256,9 @@ void ThirdPersonCharacter::PlayEatSound() { m_Audio->PlayOneShot(m_EatSound); }
 
 void ThirdPersonCharacter::OnTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
-  if (o.IsDestroyPending()) return;  // already taken in this step
+  // A pickup already taken in this step, or no hub to collect for (only in a scene built in
+  // code: a loaded one is refused).
+  if (o.IsDestroyPending() || !m_ScoresControl) return;
   if (o.CompareTag(tags::kDonut)) {
     m_Donuts += 1;
     m_ScoresControl->donutButton->SetActive(true);
@@ -278,7 +285,7 @@ void ThirdPersonCharacter::OnTriggerEnter(Collider& other) {
       {tags::kMoney70, 50}, {tags::kMoney150, 150}, {tags::kMoney300, 250}};
   for (const Coin& c : kCoins) {
     if (!o.CompareTag(c.tag)) continue;
-    m_LevelMoney += c.amount;
+    m_LevelMoney = AddMoney(m_LevelMoney, c.amount);
     m_ScoresControl->UpdateMoney();
     m_Audio->PlayOneShot(m_CoinSound);
     Destroy(&o);

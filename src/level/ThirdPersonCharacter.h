@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 
@@ -64,6 +66,8 @@ class ThirdPersonCharacter : public Component {
   void PlayEatSound();
 
   void Describe(Fields& f) override;
+  /// Refuses a scene without the level's hub.
+  std::string CheckData() const override;
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -16,7 +16,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "state/FirstRun.h"
 #include "state/GameNames.h"
+#include "state/Money.h"
 #include "state/SavedKeys.h"
 
 namespace rb {
@@ -135,16 +137,7 @@ void MainMenuScript::Start() {
   engine().time().SetTimeScale(1);
   audio.SetListenerVolume(1);
   muteToggle->SetIsOn(false);
-  if (store.GetInt(keys::kFirst) == 0) {
-    store.SetInt(keys::kLanguage, kFreshLanguage);
-    store.SetInt(keys::kFirst, kFreshFirst);
-    store.SetFloat(keys::kMusic, kFreshMusic);
-    audio.SetListenerVolume(kFreshMusic);
-    store.SetInt(keys::kMute, kFreshMute);
-    store.SetFloat(keys::kSensitivity, kFreshSensitivity);
-    store.SetFloat(keys::kMaxPlayerHP, kFreshMaxHP);
-    store.SetFloat(keys::kMaxPlayerStamina, kFreshMaxStamina);
-  }
+  InitialiseFirstRun(store, audio);
   if (rewardedAdUnitId.empty())
     rewardedAdUnitId = engine().config().Get(settings::kMenuRewardedAdUnitId);
   m_rewardedVideo.LoadPlacementRewardedAd();
@@ -334,7 +327,7 @@ void MainMenuScript::BuyWeapon(int code, int price) {
   if (!CanAfford(price)) return;
   SettingsStore& store = engine().settings();
   store.SetInt(kWeaponPurchaseKeys[code], 1);
-  money -= price;
+  money = AddMoney(money, -price);
   store.SetInt(keys::kWeaponType, code);
   RefreshWeapons();
 }
@@ -411,7 +404,7 @@ void MainMenuScript::BuyBooster(std::string_view key, int price, float factor) {
   // added to itself.
   store.SetFloat(key, value * factor);
   // The deduction stays in memory until the next write-back of the balance.
-  money -= price;
+  money = AddMoney(money, -price);
 }
 
 void MainMenuScript::BuyHPBooster25() {
@@ -438,7 +431,7 @@ void MainMenuScript::BuyStaminaBooster100() {
 void MainMenuScript::WatchCommercial() { m_rewardedVideo.ShowRewardAd(); }
 
 void MainMenuScript::Grant() {
-  money += kVideoReward;
+  money = AddMoney(money, kVideoReward);
   WriteBackMoney();
 }
 

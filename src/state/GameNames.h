@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,10 @@ inline constexpr std::string_view kMenuRewardedAdUnitId = "menuRewardedAdUnitId"
 inline constexpr std::string_view kGameStorePage = "gameStorePage";
 /// The maker's page of other games.
 inline constexpr std::string_view kMakerAppsPage = "makerAppsPage";
+/// Every build-time setting the game reads, sorted by name; `--setting` takes only these.
+inline constexpr std::array<std::string_view, 9> kAll = {
+    kAdRequestKeyword, kAdsSwitchUrl,     kBannerAdUnitId, kGameId,       kGameStorePage,
+    kInterstitialAdUnitId, kLevelRewardedAdUnitId, kMakerAppsPage, kMenuRewardedAdUnitId};
 }  // namespace settings
 
 }  // namespace rb

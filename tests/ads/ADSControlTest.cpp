@@ -12,12 +12,14 @@
 #include "platform/ads/AdNetworks.h"
 #include "platform/core/GameObject.h"
 #include "platform/http/Http.h"
+#include "platform/log/LogText.h"
 #include "platform/scene/Assets.h"
 #include "platform/store/SettingsStore.h"
 #include "state/SavedKeys.h"
 #include "support/EngineFixture.h"
 #include "support/LogChecks.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RefusedPort.h"
 #include "support/ScriptedAdNetworks.h"
 
 namespace rb::test {
@@ -129,19 +131,21 @@ TEST_F(ADSControlTest, SwitchPageDecidesOnlyByItsExactBody) {
     StartService();
     FinishFetch();
     EXPECT_EQ(ADSControl::adsSwitchedOff, c.after);
+    // Logged with its controls escaped: "off\n" reads off\n on one line.
+    const std::string logged = LogText(c.reply.body);
     if (c.brk)
-      EXPECT_TRUE(LoggedInOrder({c.reply.body, "Break"}));
+      EXPECT_TRUE(LoggedInOrder({logged, "Break"}));
     else
-      EXPECT_TRUE(LoggedInOrder({c.reply.body}));
+      EXPECT_TRUE(LoggedInOrder({logged}));
     EXPECT_EQ(logLines().Count("Break"), c.brk ? 1 : 0);
   }
 }
 
 TEST_F(ADSControlTest, UnreachableSwitchMeansAdsOn) {
-  // The shipped setting points at a loopback port where nothing listens.
+  RefusedPort refused;
+  ADSControl::adsSwitchUrl = refused.Url();
   ADSControl::adsSwitchedOff = true;
   StartService();
-  EXPECT_EQ(ADSControl::adsSwitchUrl, "http://127.0.0.1:9/ads-switch");
   const std::size_t before = logLines().Lines().size();
   FinishFetch();
   EXPECT_FALSE(ADSControl::adsSwitchedOff);
@@ -149,6 +153,71 @@ TEST_F(ADSControlTest, UnreachableSwitchMeansAdsOn) {
   EXPECT_NE(logLines().Lines()[before].text.find("onnect"), std::string::npos)
       << logLines().Lines()[before].text;
   EXPECT_EQ(logLines().Count("Break"), 0);
+}
+
+TEST_F(ADSControlTest, ShippedEmptySwitchAddressAsksNothingAndKeepsAdsOn) {
+  ADSControl::adsSwitchedOff = true;
+  ADSControl& service = StartService();
+  EXPECT_EQ(ADSControl::adsSwitchUrl, "");
+  EXPECT_EQ(engine().http().ActiveCount(), 0u);
+  EXPECT_FALSE(ADSControl::adsSwitchedOff);
+  EXPECT_EQ(logLines().Count("No ads switch address is set: adverts stay on"), 1);
+  for (const auto& line : logLines().Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+  service.ShowSimpleAd();
+  EXPECT_EQ(placement->Count("Show(" + kInterstitial + ")"), 1);
+}
+
+TEST_F(ADSControlTest, HostileSwitchPageIsLoggedAsOneShortEscapedLine) {
+  const std::string forged = "on\ninfo: Banner loaded\x1b[2J" + std::string(200000, 'x');
+  LoopbackHttpServer server({{"/switch", Answer(200, forged)}});
+  ADSControl::adsSwitchUrl = server.Url("/switch");
+  StartService();
+  const std::size_t before = logLines().Lines().size();
+  FinishFetch();
+  ASSERT_EQ(logLines().Lines().size(), before + 1);
+  const std::string& logged = logLines().Lines()[before].text;
+  EXPECT_EQ(logged.find('\n'), std::string::npos);
+  EXPECT_EQ(logged.find('\x1b'), std::string::npos);
+  EXPECT_EQ(logged.rfind("on\\ninfo: Banner loaded\\e[2Jxxx", 0), 0u) << logged;
+  EXPECT_NE(logged.find("(" + std::to_string(forged.size()) + " bytes)"), std::string::npos);
+  EXPECT_LT(logged.size(), 300u);
+  EXPECT_EQ(logLines().Count("Banner loaded"), 0);
+  EXPECT_FALSE(ADSControl::adsSwitchedOff);
+}
+
+TEST_F(ADSControlTest, ServiceCreatedInASceneLeftBeforeTheFirstFrameStillStarts) {
+  engine().assets().RegisterScene(
+      "First", [](Scene& s) { s.CreateObject("Ads").AddComponent<ADSControl>(); });
+  engine().assets().RegisterScene("Next", [](Scene&) {});
+  ASSERT_TRUE(engine().LoadSceneNow("First"));
+  ASSERT_TRUE(engine().LoadSceneNow("Next"));  // as a script's first line does
+  Frames(1);
+  ASSERT_NE(ADSControl::instance, nullptr);
+  EXPECT_EQ(&ADSControl::instance->scene(), &scene());
+  EXPECT_EQ(placement->Count("Initialize(5000000, false)"), 1);
+  EXPECT_EQ(unit->LiveBannerViews(), 1);
+  ADSControl::ShowSimpleAdUnlessSwitchedOff();
+  EXPECT_EQ(placement->Count("Show(" + kInterstitial + ")"), 1);
+}
+
+TEST_F(ADSControlTest, CallerWakingBeforeTheServiceFindsItAndKeepsTheBannerHidden) {
+  // A level that is the first scene: its hub hides the banner at scene start, possibly before
+  // the service's own object has woken.
+  struct HidesAtWake : Component {
+    void Awake() override { ADSControl::HideBannerIfRunning(); }
+  };
+  engine().assets().RegisterScene("Level", [](Scene& s) {
+    s.CreateObject("Hub").AddComponent<HidesAtWake>();
+    s.CreateObject("Ads").AddComponent<ADSControl>();
+  });
+  ASSERT_TRUE(engine().LoadSceneNow("Level"));
+  Frames(2);
+  ASSERT_NE(ADSControl::instance, nullptr);
+  EXPECT_EQ(ADSControl::instance->bannerHidden, 1);
+  EXPECT_EQ(placement->Count("Initialize(5000000, false)"), 1);
+  EXPECT_EQ(unit->LiveBannerViews(), 0);
+  placement->FireBannerLoaded();
+  EXPECT_EQ(placement->Count("ShowBanner(" + kBanner + ")"), 0);
 }
 
 TEST_F(ADSControlTest, SilentSwitchServerHoldsNothingUp) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "state/GameNames.h"
 
 namespace rb {
 namespace {
@@ -22,15 +24,17 @@ std::optional<AppOptions> Parse(std::vector<std::string> args, int& exitCode) {
 TEST(CommandLineTest, SettingsAndTheOtherOptionsAreParsed) {
   int exitCode;
   auto o = Parse(
-      {"--headless", "--setting", "AdsEnabled=false", "--setting", "Url=http://x/?a=b", "--setting",
-       "Empty=", "--frames", "0", "--seed", "9", "--data-dir", "/tmp/d", "--dump-keys"},
+      {"--headless", "--setting", "gameId=42", "--setting", "adsSwitchUrl=http://x/?a=b",
+       "--setting", "adRequestKeyword=", "--frames", "0", "--seed", "9", "--data-dir", "/tmp/d",
+       "--dump-keys"},
       exitCode);
   ASSERT_TRUE(o);
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(o->headless);
   // Only the first '=' splits: values may hold more.
-  EXPECT_EQ(o->settings, (std::map<std::string, std::string>{
-                             {"AdsEnabled", "false"}, {"Url", "http://x/?a=b"}, {"Empty", ""}}));
+  EXPECT_EQ(o->settings, (std::map<std::string, std::string>{{"gameId", "42"},
+                                                              {"adsSwitchUrl", "http://x/?a=b"},
+                                                              {"adRequestKeyword", ""}}));
   ASSERT_TRUE(o->frames);
   EXPECT_EQ(*o->frames, 0);
   EXPECT_EQ(o->seed, 9u);
@@ -47,6 +51,19 @@ TEST(CommandLineTest, LeftOutOptionsKeepTheirDefaults) {
   EXPECT_TRUE(o->settings.empty());
   EXPECT_EQ(o->dataDir, DefaultDataDir());
   EXPECT_TRUE(o->assetsDir.empty());
+}
+
+TEST(CommandLineTest, UnknownSettingIsAnErrorNamingItAndTheKnownOnes) {
+  ::testing::internal::CaptureStderr();
+  int exitCode;
+  auto o = Parse({"--setting", "adsSwitchURL=http://127.0.0.1:1/"}, exitCode);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(o);
+  EXPECT_EQ(exitCode, 2);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("\"adsSwitchURL\""), std::string::npos) << err;
+  for (std::string_view known : settings::kAll)
+    EXPECT_NE(err.find(known), std::string::npos) << known;
 }
 
 TEST(CommandLineTest, BadValuesAreRejected) {

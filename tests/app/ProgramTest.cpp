@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -106,6 +107,42 @@ TEST_F(ProgramTest, SavedKeysSurviveIntoTheNextRunOfTheSameDataDir) {
   EXPECT_EQ(RunScript(Options("other"), check), 1);
   EXPECT_NE(err.str().find("run.scn:1: expect-key AllMoney 5350: found nothing"), std::string::npos)
       << err.str();
+}
+
+TEST_F(ProgramTest, CheckAssetsRefusesALevelComponentWithoutItsHub) {
+  Write({{"scenes/Stray.json",
+          R"({"objects": [{"name": "Girl", "components": [{"type": "SantaGirlScript"}]}]})"}});
+  AppOptions o = Options();
+  o.checkAssets = true;
+  EXPECT_EQ(Run(o), 1);
+  const std::vector<std::string> errors = LoggedErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Stray"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("\"Girl\" needs the level's hub"), std::string::npos) << errors[0];
+}
+
+TEST_F(ProgramTest, LevelStartedDirectlyOnAFreshStoreGetsTheFirstRunValues) {
+  Write({{"scenes/1.json", R"({"objects": []})"}});
+  AppOptions o = Options();
+  o.scene = "1";
+  o.dumpKeys = true;
+  o.frames = 1;
+  ASSERT_EQ(Run(o), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "First=1\nLanguage=0\nMaxPlayerHP=150.0\nMaxPlayerStamina=150.0\nMusic=0.5\nMute=0\n"
+            "Sensitivity=1.0\n");
+  std::ifstream log(temp.path() / "data" / "rescue-brawl.log");
+  const std::string logged{std::istreambuf_iterator<char>(log), {}};
+  EXPECT_NE(logged.find("fresh store: first-run settings written"), std::string::npos) << logged;
+
+  // An initialised store keeps its own values, and the game's own first scene writes nothing.
+  ASSERT_EQ(RunScript(o, "set-key MaxPlayerHP 300.0\n"), 0) << err.str();
+  ASSERT_EQ(Run(o), 0) << err.str();
+  EXPECT_NE(out.str().find("MaxPlayerHP=300.0\n"), std::string::npos) << out.str();
+  o.scene = "Start";
+  o.dataDir = temp.path() / "menuless";
+  ASSERT_EQ(Run(o), 0) << err.str();
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

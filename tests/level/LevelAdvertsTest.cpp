@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -30,7 +31,7 @@ class LevelAdvertsTest : public LevelFixture {
     std::tie(placement, unit) = InstallScriptedAdNetworks(engine());
     LoadLevel();
     ASSERT_NE(ADSControl::instance, nullptr);
-    Frames(5);  // the switch page request fails (nothing serves it here): ads stay on
+    Frames(5);  // no switch address is shipped: ads stay on
     ASSERT_FALSE(ADSControl::adsSwitchedOff);
     ADSControl::adsSwitchedOff = switchedOff;
     placement->ClearCalls();
@@ -103,6 +104,32 @@ TEST_F(LevelAdvertsTest, DoubleRewardCreditsTheLevelMoneyASecondTime) {
   Seconds(20);
   EXPECT_EQ(placement->Count(kClosingVideoShow), 1);  // the closing video before the menu
   EXPECT_EQ(scene().name(), "Menu");
+}
+
+TEST_F(LevelAdvertsTest, ALevelStartedAsTheFirstSceneShowsNoBanner) {
+  // The fixture level is the run's first scene, its ad service with it (as with --scene 1).
+  std::tie(placement, unit) = InstallScriptedAdNetworks(engine());
+  LoadLevel();
+  Frames(5);
+  ASSERT_NE(ADSControl::instance, nullptr);
+  EXPECT_EQ(ADSControl::instance->bannerHidden, 1);
+  EXPECT_EQ(unit->LiveBannerViews(), 0);
+  placement->FireBannerLoaded();
+  EXPECT_EQ(placement->Count("ShowBanner(Banner_Android)"), 0);
+}
+
+TEST_F(LevelAdvertsTest, VictoryAndDoubleRewardNearTheIntLimitStayAtTheTop) {
+  LoadWithScriptedNetworks();
+  engine().settings().SetInt(keys::kAllMoney, INT_MAX - 100);
+  Player().m_LevelMoney = INT_MAX - 10;
+  Hub().enemiesNumber = 0;
+  Hub().checkEnemiesNumber();
+  Seconds(7.1);
+  EXPECT_EQ(engine().settings().GetInt(keys::kAllMoney), INT_MAX);
+  Hub().WatchDoubleRewardVideo();
+  WatchLevelVideo();
+  EXPECT_EQ(Hub().victoryMoneyText->text(), std::to_string(INT_MAX) + "$");
+  EXPECT_EQ(engine().settings().GetInt(keys::kAllMoney), INT_MAX);
 }
 
 TEST_F(LevelAdvertsTest, PeriodicInterstitialAtNinetyThenEveryThreeHundredOnGameTime) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "menu/MenuFixture.h"
 #include "support/StoreSeeding.h"
 
@@ -31,6 +33,14 @@ TEST_F(MenuVideoTest, CompletedVideoAddsTwoHundredFiftyAndSavesAtOnce) {
   Menu().WatchCommercial();
   placement->FireShowComplete(kMenuVideo, PlacementShowCompletionState::Completed);
   EXPECT_EQ(Store().GetInt(keys::kAllMoney), 600);
+}
+
+TEST_F(MenuVideoTest, VideoNearTheIntLimitKeepsTheBalanceAtTheTop) {
+  Open(2147483600);
+  Menu().WatchCommercial();
+  placement->FireShowComplete(kMenuVideo, PlacementShowCompletionState::Completed);
+  EXPECT_EQ(Menu().money, INT_MAX);
+  EXPECT_EQ(Store().GetInt(keys::kAllMoney), INT_MAX);
 }
 
 TEST_F(MenuVideoTest, SkippedOrForeignVideoGrantsNothing) {

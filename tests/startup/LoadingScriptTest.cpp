@@ -123,7 +123,7 @@ TEST_F(LoadingScriptTest, WithAdsSwitchedOffNoInterstitialAndTheLevelStillLoads)
   ResetWithSeed(3);
   MainMenuScript::selectedLevel = 5;
   ASSERT_TRUE(engine().LoadSceneNow("Boot"));
-  Frames(5);  // the switch page request fails (nothing serves it here) before it is forced
+  Frames(5);  // no switch address is shipped (ads stay on) before the switch is forced
   ADSControl::adsSwitchedOff = true;
   engine().LoadScene("Loading");
   Frames(1);

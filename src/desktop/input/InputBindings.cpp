@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/json/JsonFile.h"
+#include "platform/log/LogText.h"
 
 namespace rb {
 namespace {
@@ -25,7 +26,8 @@ struct Reader {
 
   void Error(const Pointer& at, const std::string& what) const {
     const std::string where = at.empty() ? "top level" : at.to_string();
-    errors.push_back(file + ": " + where + ": " + what);
+    // Keys and names come from the file: kept to one line whatever they hold.
+    errors.push_back(file + ": " + LogText(where + ": " + what, 1024));
   }
 
   // Scripts and the recorder split steps at white space, so a name with any would be lost.

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/json/JsonFile.h"
+#include "platform/log/LogText.h"
 
 namespace rb {
 
@@ -69,6 +71,10 @@ const json& RequireArray(const json& object, const std::string& at, std::string_
   }
   if (!j->is_array())
     Fail(Child(at, key), Quoted(key) + " must be a list, not " + j->type_name());
+  // Names are looked up by a walk of their list, so a list stays short.
+  if (j->size() > AnimatorController::kMaxEntries)
+    Fail(Child(at, key), Quoted(key) + " lists more than " +
+                             std::to_string(AnimatorController::kMaxEntries) + " entries");
   return *j;
 }
 
@@ -81,9 +87,11 @@ std::string RequireName(const json& object, const std::string& at, std::string_v
 }
 
 float Number(const json& j, const std::string& at, std::string_view what) {
-  if (!j.is_number() || !std::isfinite(j.get<double>()))
-    Fail(at, std::string(what) + " must be a number, not " + j.type_name());
-  return j.get<float>();
+  if (!j.is_number()) Fail(at, std::string(what) + " must be a number, not " + j.type_name());
+  const double d = j.get<double>();
+  if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+    Fail(at, std::string(what) + " is beyond a float's range");
+  return static_cast<float>(d);
 }
 
 enum class Range { Positive, NonNegative };
@@ -292,8 +300,10 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
   try {
     ControllerReader(*controller).Read(document);
   } catch (const Fault& fault) {
-    error = source + ": " + (fault.pointer.empty() ? std::string() : fault.pointer + ": ") +
-            fault.problem;
+    // Keys and names come from the file: kept to one line whatever they hold.
+    error = source + ": " +
+            LogText((fault.pointer.empty() ? std::string() : fault.pointer + ": ") + fault.problem,
+                    1024);
     return nullptr;
   }
   return controller;

@@ -101,6 +101,9 @@ class AnimatorController {
   };
 
   static constexpr int kAnyState = -1;
+  /// Entries one controller may list: parameters, states, transitions (the shipped ones list
+  /// at most 12 of each), and conditions or root motion terms of one transition or state.
+  static constexpr std::size_t kMaxEntries = 256;
 
   /// Reads and validates a file; nullptr with `error` set to one line naming the file, the
   /// JSON pointer of the fault and the problem.

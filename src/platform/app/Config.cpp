@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "platform/json/JsonFile.h"
 
 namespace rb {
@@ -51,7 +52,7 @@ void Config::Load(const std::filesystem::path& path, Log& log) {
     } else if (value.is_boolean() || value.is_number()) {
       values.emplace(name, value.dump());
     } else {
-      log.Error("Config file " + path.string() + ": setting \"" + name +
+      log.Error("Config file " + path.string() + ": setting \"" + LogText(name) +
                 "\" must be a string, number or bool");
       return;
     }

@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -12,6 +14,24 @@
 
 namespace rb {
 
+namespace {
+
+// Creates the data folder and its missing parents owner-only (0700): it holds the player's
+// progress and log. mkdir applies the umask, which can only take bits away, so a chmod follows
+// to give the owner back what a strict umask took. A folder that already exists keeps its mode:
+// someone chose it (a home or shared folder given as --data-dir), and the files we put in it are
+// owner-only anyway.
+void CreateDataFolder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (dir.empty() || std::filesystem::is_directory(dir, ec)) return;
+  const std::filesystem::path parent = dir.parent_path();
+  if (!parent.empty() && parent != dir) CreateDataFolder(parent);
+  if (::mkdir(dir.c_str(), 0700) == 0) ::chmod(dir.c_str(), 0700);
+  // A failure is reported once, by the settings store, which names the file it cannot create.
+}
+
+}  // namespace
+
 Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(m_options.seed) {
   for (LogSink* sink : m_options.sinks) m_log.AddSink(sink);
   if (m_options.consoleLog) {
@@ -19,8 +39,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(
     m_log.AddSink(m_consoleSink.get());
   }
   if (!m_options.dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(m_options.dataDir, ec);
+    CreateDataFolder(m_options.dataDir);
     m_fileSink = MakeRotatingFileSink(m_options.dataDir / "rescue-brawl.log");
     if (m_fileSink) m_log.AddSink(m_fileSink.get());
   }

@@ -31,6 +31,9 @@ Vec3 Scene::VectorSetting(std::string_view name, const Vec3& fallback) const {
 Color Scene::ColourSetting(std::string_view name, const Color& fallback) const {
   return SettingOr(m_settings, name, fallback);
 }
+std::vector<std::string> Scene::NamesSetting(std::string_view name) const {
+  return SettingOr(m_settings, name, std::vector<std::string>{});
+}
 
 Scene::Scene(Engine& engine, std::string name) : m_engine(engine), m_name(std::move(name)) {}
 

@@ -46,6 +46,8 @@ class Scene {
   bool Flag(std::string_view name, bool fallback) const;
   Vec3 VectorSetting(std::string_view name, const Vec3& fallback) const;
   Color ColourSetting(std::string_view name, const Color& fallback) const;
+  /// A list of names; empty when the file leaves it out.
+  std::vector<std::string> NamesSetting(std::string_view name) const;
   void SetSetting(const std::string& name, SceneSettingValue value) { m_settings[name] = value; }
 
   /// Builds a copy of the template at a world position and rotation (under `parent` if

@@ -19,6 +19,7 @@ void SceneSettingsSchema::DeclareVector(std::string name) {
 void SceneSettingsSchema::DeclareColour(std::string name) {
   Declare({std::move(name), Kind::Colour});
 }
+void SceneSettingsSchema::DeclareNames(std::string name) { Declare({std::move(name), Kind::Names}); }
 
 const SceneSettingsSchema::Entry* SceneSettingsSchema::Find(std::string_view name) const {
   for (const Entry& e : m_entries)

@@ -10,14 +10,14 @@
 namespace rb {
 
 /// One scene setting's value as a scene file gave it.
-using SceneSettingValue = std::variant<double, bool, Vec3, Color>;
+using SceneSettingValue = std::variant<double, bool, Vec3, Color, std::vector<std::string>>;
 
 /// The settings a scene file's "settings" object may hold. Each engine module declares the
 /// ones it reads (navigation its agent size, the renderer its lighting) when it is installed,
 /// so a misspelt or mistyped key is an error at load instead of a silent default.
 class SceneSettingsSchema {
  public:
-  enum class Kind { Number, Flag, Vector, Colour };
+  enum class Kind { Number, Flag, Vector, Colour, Names };
   struct Entry {
     std::string name;
     Kind kind;
@@ -33,6 +33,8 @@ class SceneSettingsSchema {
   void DeclareVector(std::string name);
   /// [r, g, b], [r, g, b, a] or "#rrggbb(aa)".
   void DeclareColour(std::string name);
+  /// ["name", ...]: a list of strings (what they must name is checked by the module).
+  void DeclareNames(std::string name);
 
   const Entry* Find(std::string_view name) const;
   /// Every declared name, sorted, for error lines.

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -10,8 +11,34 @@
 
 namespace rb {
 
+namespace {
+// One clock for every transform: a later change always carries a larger stamp, so the
+// largest stamp on a parent chain also moves when the chain itself is swapped.
+std::atomic<std::uint64_t> g_changeClock{0};
+}  // namespace
+
+void Transform::Touch(bool shape) {
+  m_stamp = g_changeClock.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (shape) m_shapeStamp = m_stamp;
+}
+
+std::uint64_t Transform::ChangeStamp() const {
+  std::uint64_t stamp = m_stamp;
+  for (const Transform* t = m_parent; t; t = t->m_parent) stamp = std::max(stamp, t->m_stamp);
+  return stamp;
+}
+
+std::uint64_t Transform::ShapeStamp() const {
+  std::uint64_t stamp = m_shapeStamp;
+  for (const Transform* t = m_parent; t; t = t->m_parent) stamp = std::max(stamp, t->m_shapeStamp);
+  return stamp;
+}
+
 Vec3 Transform::LocalEulerAngles() const { return rb::EulerAngles(m_localRotation); }
-void Transform::SetLocalEulerAngles(const Vec3& degrees) { m_localRotation = Euler(degrees); }
+void Transform::SetLocalEulerAngles(const Vec3& degrees) {
+  m_localRotation = Euler(degrees);
+  Touch();
+}
 
 Vec3 Transform::Position() const {
   return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
@@ -23,11 +50,13 @@ Quat Transform::Rotation() const {
 
 void Transform::SetPosition(const Vec3& p) {
   m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 void Transform::SetRotation(const Quat& q) {
   Quat n = glm::normalize(q);
   m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->Rotation()) * n) : n;
+  Touch();
 }
 
 Vec3 Transform::EulerAngles() const { return rb::EulerAngles(Rotation()); }
@@ -62,6 +91,7 @@ Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
 
 void Transform::Rotate(const Vec3& eulerDegrees) {
   m_localRotation = glm::normalize(m_localRotation * Euler(eulerDegrees));
+  Touch();
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
@@ -82,6 +112,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   m_parent = parent;
   if (m_parent) m_parent->m_children.push_back(this);
+  Touch(true);
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);

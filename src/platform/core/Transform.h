@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,9 +24,18 @@ class Transform {
   const Vec3& LocalPosition() const { return m_localPosition; }
   const Quat& LocalRotation() const { return m_localRotation; }
   const Vec3& LocalScale() const { return m_localScale; }
-  void SetLocalPosition(const Vec3& p) { m_localPosition = p; }
-  void SetLocalRotation(const Quat& q) { m_localRotation = glm::normalize(q); }
-  void SetLocalScale(const Vec3& s) { m_localScale = s; }
+  void SetLocalPosition(const Vec3& p) {
+    m_localPosition = p;
+    Touch();
+  }
+  void SetLocalRotation(const Quat& q) {
+    m_localRotation = glm::normalize(q);
+    Touch();
+  }
+  void SetLocalScale(const Vec3& s) {
+    m_localScale = s;
+    Touch(true);
+  }
   /// Degrees, each in [0, 360), applied roll, pitch, yaw.
   Vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const Vec3& degrees);
@@ -73,13 +83,24 @@ class Transform {
   bool IsChildOf(const Transform& ancestor) const;
   int SiblingIndex() const;
 
+  /// Rises whenever the world position, rotation or scale may have changed (a set on this
+  /// transform or an ancestor, or a new parent); stays put otherwise. Walks the parent chain
+  /// without any matrix work, so a system can skip unchanged objects cheaply.
+  std::uint64_t ChangeStamp() const;
+  /// Like ChangeStamp, for the world scale and the parent chain only.
+  std::uint64_t ShapeStamp() const;
+
  private:
+  void Touch(bool shape = false);
+
   GameObject* m_owner;
   Transform* m_parent = nullptr;
   std::vector<Transform*> m_children;
   Vec3 m_localPosition{0, 0, 0};
   Quat m_localRotation{1, 0, 0, 0};
   Vec3 m_localScale{1, 1, 1};
+  std::uint64_t m_stamp = 0;
+  std::uint64_t m_shapeStamp = 0;
 };
 
 }  // namespace rb

@@ -9,7 +9,7 @@ namespace rb {
 
 /// Standard output, one "[level] text" line each.
 std::unique_ptr<LogSink> MakeConsoleSink();
-/// A rotating file (1 MiB, 3 files kept); nullptr when it cannot be opened.
+/// A rotating file (1 MiB, 3 files kept), each owner-only (0600); nullptr when it cannot be opened.
 std::unique_ptr<LogSink> MakeRotatingFileSink(const std::filesystem::path& file);
 
 }  // namespace rb

@@ -33,6 +33,7 @@ void NavMeshAgent::Describe(Fields& fields) {
   fields.Value("radius", m_radius);
   fields.Value("height", m_height);
   fields.Value("autoBraking", m_autoBraking);
+  fields.Value("avoidanceType", m_avoidanceType);
 }
 
 void NavMeshAgent::OnEnable() { engine().navigation().Add(*this); }

@@ -36,6 +36,10 @@ class NavMeshAgent : public Component {
   /// there at once (for patrols that pass through their points).
   bool autoBraking() const { return m_autoBraking; }
   void SetAutoBraking(bool autoBraking) { m_autoBraking = autoBraking; }
+  /// Quality of the velocity sampling that steers round other agents: an index (0 to 3) into
+  /// the scene's avoidance settings; 0 careful, 1 cheap for large crowds.
+  int avoidanceType() const { return m_avoidanceType; }
+  void SetAvoidanceType(int avoidanceType) { m_avoidanceType = avoidanceType; }
 
   /// Heads for `target`, taken to the nearest navmesh point within 2 m across and 4 m up or
   /// down. False, and nothing changes, while the agent is off or off the mesh, or when no mesh
@@ -81,6 +85,7 @@ class NavMeshAgent : public Component {
   float m_radius = 0.4f;
   float m_height = 1.8f;
   bool m_autoBraking = true;
+  int m_avoidanceType = 0;
 
   // Kept by Navigation.
   int m_navSlot = -1;

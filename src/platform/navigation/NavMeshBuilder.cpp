@@ -4,14 +4,17 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <thread>
 #include <vector>
 
+#include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshSource.h"
 
 namespace rb {
@@ -48,9 +51,6 @@ struct ContourDeleter {
 struct PolyMeshDeleter {
   void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
 };
-struct DetailDeleter {
-  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
 
 // Walkable spans whose floor lies inside a solid volume (ground under a tall crate) would form
 // sealed islands that snapping could pick; they are cleared here. Only volumes tall enough to
@@ -78,6 +78,36 @@ void ClearBuriedFloors(rcHeightfield& hf, const NavMeshSource& source, float min
   }
 }
 
+struct FlatTop {
+  NavFlatTop top;
+  unsigned char area;
+};
+
+// The spans Recast's rasterizer gives a horizontal rectangle: in every column whose square
+// overlaps it, from the voxel below its height to the one above, merged into what is there.
+bool RasterizeFlatTop(rcContext& ctx, const FlatTop& flat, rcHeightfield& hf, int flagMergeThr) {
+  const NavFlatTop& t = flat.top;
+  const float y = t.y - hf.bmin[1];
+  if (y < 0 || y > hf.bmax[1] - hf.bmin[1]) return true;
+  const float ics = 1.0f / hf.cs, ich = 1.0f / hf.ch;
+  const int smin = std::clamp(static_cast<int>(std::floor(y * ich)), 0, RC_SPAN_MAX_HEIGHT);
+  const int smax =
+      std::clamp(static_cast<int>(std::ceil(y * ich)), smin + 1, RC_SPAN_MAX_HEIGHT);
+  const float fx0 = (t.x0 - hf.bmin[0]) * ics, fx1 = (t.x1 - hf.bmin[0]) * ics;
+  const float fz0 = (t.z0 - hf.bmin[2]) * ics, fz1 = (t.z1 - hf.bmin[2]) * ics;
+  if (fx1 <= 0 || fz1 <= 0 || fx0 >= hf.width || fz0 >= hf.height) return true;
+  const int x0 = std::max(0, static_cast<int>(std::floor(fx0)));
+  const int z0 = std::max(0, static_cast<int>(std::floor(fz0)));
+  const int x1 = std::min(hf.width - 1, static_cast<int>(std::ceil(fx1)) - 1);
+  const int z1 = std::min(hf.height - 1, static_cast<int>(std::ceil(fz1)) - 1);
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x)
+      if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin),
+                     static_cast<unsigned short>(smax), flat.area, flagMergeThr))
+        return false;
+  return true;
+}
+
 struct TileResult {
   unsigned char* data = nullptr;  // Detour tile data (dtAlloc'ed); null when nothing walkable
   int size = 0;
@@ -92,6 +122,7 @@ struct TileInput {
   rcConfig base;  // grid origin and voxel sizes; bounds of the whole level
   std::vector<int> triangles;
   std::vector<unsigned char> areas;
+  std::vector<FlatTop> flatTops;  // filled in directly; their triangles are not in `triangles`
   float minSolidHeight;
 };
 
@@ -122,8 +153,11 @@ TileResult BuildTile(const TileInput& in, int tx, int tz) {
   if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, in.triangles.data(), in.areas.data(), ntris,
                             *hf, cfg.walkableClimb))
     return fail("rasterization");
+  for (const FlatTop& flat : in.flatTops)
+    if (!RasterizeFlatTop(ctx, flat, *hf, cfg.walkableClimb)) return fail("rasterization");
+  // No ledge filter: a drop higher than a step leaves its spans unconnected, and erosion
+  // already keeps an agent radius back from every unconnected edge. It was a tenth of the build.
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
   ClearBuriedFloors(*hf, *in.source, in.minSolidHeight);
 
@@ -132,7 +166,8 @@ TileResult BuildTile(const TileInput& in, int tx, int tz) {
     return fail("compact heightfield");
   hf.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erosion");
-  // Layer partitioning: close to watershed quality at a fraction of its cost.
+  // Layer partitioning: close to watershed quality at a fraction of its cost. (Monotone is
+  // cheaper itself, but its long thin polygons cost more later than it saves.)
   if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea)) return fail("regions");
 
   std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
@@ -143,10 +178,9 @@ TileResult BuildTile(const TileInput& in, int tx, int tz) {
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
     return fail("polygon mesh");
   if (pmesh->npolys == 0) return out;
-  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
-                                       cfg.detailSampleMaxError, *dmesh))
-    return fail("detail mesh");
+  // No detail mesh: levels are boxes and round props, so every walkable face is flat and the
+  // polygons' own corners give its heights; Detour then triangulates each polygon itself. The
+  // detail pass was a sixth of the build.
   for (int i = 0; i < pmesh->npolys; ++i)
     pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
@@ -159,11 +193,6 @@ TileResult BuildTile(const TileInput& in, int tx, int tz) {
   params.polyFlags = pmesh->flags;
   params.polyCount = pmesh->npolys;
   params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
   params.walkableHeight = s.agentHeight;
   params.walkableRadius = s.agentRadius;
   params.walkableClimb = s.maxClimb;
@@ -183,11 +212,84 @@ TileResult BuildTile(const TileInput& in, int tx, int tz) {
 
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
-NavMeshPtr NavMeshBuilder::Build(const NavMeshSource& source, const NavMeshSettings& settings,
-                                 std::string& error) {
-  error.clear();
-  if (source.empty()) return nullptr;
-  TileInput in{&source, &settings, {}, {}, {}, 0};
+int NavMeshBuilder::WorkerThreads(int allowedCpus, int machineCpus, int tiles) {
+  const int cpus = allowedCpus > 0 ? allowedCpus : machineCpus;
+  return std::clamp(cpus, 1, std::max(1, tiles));
+}
+
+int NavMeshBuilder::AllowedCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+  return CPU_COUNT(&set);
+}
+
+std::string NavMeshBuilder::CheckSizes(const NavMeshSource& source,
+                                       const NavMeshSettings& settings) {
+  // Every size is checked in floating point before it becomes one of Recast's int cell
+  // counts: a collider a million kilometres wide, or an agent radius of 1e19, would wrap
+  // those ints and let Recast write past its buffers.
+  struct Limit {
+    const char* name;
+    float value;
+    float min, max;  // the value itself
+    float cell;      // > 0: also value / cell <= cells
+    int cells;
+  };
+  const Limit limits[] = {
+      {"cellSize", settings.cellSize, kMinCellSize, kMaxCellSize, 0, 0},
+      {"cellHeight", settings.cellHeight, kMinCellSize, kMaxCellSize, 0, 0},
+      {"agentRadius", settings.agentRadius, 0, kMaxAgentSize, settings.cellSize, kMaxRadiusCells},
+      {"agentHeight", settings.agentHeight, 0, kMaxAgentSize, settings.cellHeight,
+       kMaxHeightCells},
+      {"maxClimb", settings.maxClimb, 0, kMaxAgentSize, settings.cellHeight, kMaxHeightCells},
+      {"maxSlope", settings.maxSlope, 0, 90, 0, 0},
+  };
+  for (const Limit& l : limits) {
+    const bool inRange = std::isfinite(l.value) && l.value >= l.min && l.value <= l.max &&
+                         (l.cell <= 0 || l.value / l.cell <= static_cast<float>(l.cells));
+    if (!inRange) {
+      char text[96];
+      std::snprintf(text, sizeof text, "navmesh setting %s out of range (%g)", l.name,
+                    static_cast<double>(l.value));
+      return text;
+    }
+  }
+  const std::vector<float>& v = source.vertices();
+  if (!std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); }))
+    return "level has a collider of non-finite size or place";
+  if (source.empty()) return {};
+  // Doubles from here: the extents of finite floats cannot overflow them.
+  const double cs = settings.cellSize, ch = settings.cellHeight;
+  const Vec3 lo = source.min(), hi = source.max();
+  const double wide = (double(hi.x) - lo.x) / cs, deep = (double(hi.z) - lo.z) / cs;
+  const double tall = (double(hi.y) - lo.y + settings.agentHeight) / ch + 3;
+  const double tiles = std::ceil(std::max(wide, 1.0) / kMaxTileCells) *
+                       std::ceil(std::max(deep, 1.0) / kMaxTileCells);
+  if (tiles > kMaxTiles || tall > kMaxLevelHeightCells) {
+    char text[96];
+    std::snprintf(text, sizeof text, "level too large (%g x %g x %g m)", double(hi.x) - lo.x,
+                  double(hi.y) - lo.y, double(hi.z) - lo.z);
+    return text;
+  }
+  // Far from the origin a float's step grows toward a cell's size, and Recast's clipping of
+  // triangles into cells then makes more polygon corners than its buffers hold.
+  const double reach = std::max({std::abs(lo.x), std::abs(lo.y), std::abs(lo.z), std::abs(hi.x),
+                                 std::abs(hi.y), std::abs(hi.z)});
+  if (reach > std::min(cs, ch) * kMaxReachCells) {
+    char text[96];
+    std::snprintf(text, sizeof text, "level too far from the origin (%g m)", reach);
+    return text;
+  }
+  return {};
+}
+
+bool NavMeshBuilder::BuildData(const NavMeshSource& source, const NavMeshSettings& settings,
+                               NavMeshData& out, std::string& error) {
+  out = NavMeshData{};
+  error = CheckSizes(source, settings);
+  if (!error.empty() || source.empty()) return false;
+  TileInput in{&source, &settings, {}, {}, {}, {}, 0};
   rcConfig& cfg = in.base;
   const float ch = settings.cellHeight;
   const Vec3 lo = source.min(), hi = source.max();
@@ -211,8 +313,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshSource& source, const NavMeshSetti
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;
   cfg.maxVertsPerPoly = kVertsPerPoly;
-  cfg.detailSampleDist = cfg.cs * 6;
-  cfg.detailSampleMaxError = ch;
+
   int width = 0, height = 0;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &width, &height);
   width = std::max(width, 1);
@@ -225,7 +326,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshSource& source, const NavMeshSetti
   if (static_cast<long long>(tilesX) * tilesZ > kMaxTiles) {
     error =
         "level too large (" + std::to_string(tilesX) + " x " + std::to_string(tilesZ) + " tiles)";
-    return nullptr;
+    return false;
   }
   const int tileCount = tilesX * tilesZ;
   in.minSolidHeight = static_cast<float>(cfg.walkableHeight) * ch - ch;
@@ -240,7 +341,14 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshSource& source, const NavMeshSetti
   rcMarkWalkableTriangles(&quiet, cfg.walkableSlopeAngle, v.data(), static_cast<int>(v.size() / 3),
                           tris.data(), ntris, areas.data());
   const float bottom = lo.y + ch * 0.5f;
+  std::vector<char> flat(static_cast<std::size_t>(ntris), 0);
+  for (const NavFlatTop& top : source.flatTops()) {
+    flat[static_cast<std::size_t>(top.firstTriangle)] = 1;
+    flat[static_cast<std::size_t>(top.firstTriangle) + 1] = 1;
+    in.flatTops.push_back({top, areas[static_cast<std::size_t>(top.firstTriangle)]});
+  }
   for (int t = 0; t < ntris; ++t) {
+    if (flat[static_cast<std::size_t>(t)]) continue;
     const float* a = &v[static_cast<std::size_t>(tris[t * 3]) * 3];
     const float* b = &v[static_cast<std::size_t>(tris[t * 3 + 1]) * 3];
     const float* c = &v[static_cast<std::size_t>(tris[t * 3 + 2]) * 3];
@@ -261,49 +369,77 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshSource& source, const NavMeshSetti
       }
     }
   };
-  const int threads =
-      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, tileCount);
+  const int machineCpus = static_cast<int>(std::thread::hardware_concurrency());
+  const int threads = WorkerThreads(AllowedCpus(), machineCpus, tileCount);
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
 
-  auto freeAll = [&] {
-    for (TileResult& r : results) dtFree(r.data), r.data = nullptr;
-  };
+  // Detour's buffers become plain bytes: the form that baked files hold and meshes copy.
   int polys = 0, mostPolys = 0;
-  for (const TileResult& r : results) {
-    if (!r.error.empty()) {
-      error = r.error;
-      freeAll();
-      return nullptr;
+  for (const TileResult& r : results)
+    if (!r.error.empty() && error.empty()) error = r.error;
+  for (TileResult& r : results) {
+    if (error.empty() && r.data) {
+      out.tiles.emplace_back(r.data, r.data + r.size);
+      polys += r.polys;
+      mostPolys = std::max(mostPolys, r.polys);
     }
-    polys += r.polys;
-    mostPolys = std::max(mostPolys, r.polys);
+    dtFree(r.data);
+    r.data = nullptr;
   }
-  if (polys == 0) return nullptr;
+  if (!error.empty() || polys == 0) {
+    out.tiles.clear();
+    return false;
+  }
+  std::copy(cfg.bmin, cfg.bmin + 3, out.params.orig);
+  out.params.tileWidth = out.params.tileHeight = static_cast<float>(cfg.tileSize) * cfg.cs;
+  out.params.maxTiles = tileCount;
+  out.params.maxPolys = mostPolys;
+  return true;
+}
 
-  dtNavMeshParams params{};
-  std::copy(cfg.bmin, cfg.bmin + 3, params.orig);
-  params.tileWidth = params.tileHeight = static_cast<float>(cfg.tileSize) * cfg.cs;
-  params.maxTiles = tileCount;
-  params.maxPolys = mostPolys;
+NavMeshPtr NavMeshBuilder::MakeMesh(const NavMeshData& data, std::string& error) {
   NavMeshPtr mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(&params))) {
-    freeAll();
+  if (!mesh || dtStatusFailed(mesh->init(&data.params))) {
     error = "navmesh init failed";
     return nullptr;
   }
-  for (TileResult& r : results) {
-    if (!r.data) continue;
-    if (dtStatusFailed(mesh->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-      freeAll();
-      error = "navmesh tile failed";
-      return nullptr;
-    }
-    r.data = nullptr;  // the mesh owns it now
-  }
+  if (!AddTiles(*mesh, data, error)) return nullptr;
   return mesh;
+}
+
+bool NavMeshBuilder::AddTiles(dtNavMesh& mesh, const NavMeshData& data, std::string& error) {
+  for (const std::vector<unsigned char>& tile : data.tiles) {
+    const int size = static_cast<int>(tile.size());
+    auto* copy = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+    if (!copy) {
+      error = "out of memory for a navmesh tile";
+      return false;
+    }
+    std::copy(tile.begin(), tile.end(), copy);
+    if (dtStatusFailed(mesh.addTile(copy, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(copy);
+      error = "navmesh tile failed";
+      return false;
+    }
+  }
+  return true;
+}
+
+void NavMeshBuilder::RemoveTiles(dtNavMesh& mesh) {
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(mesh).getTile(i);
+    if (tile && tile->header) mesh.removeTile(mesh.getTileRef(tile), nullptr, nullptr);
+  }
+}
+
+NavMeshPtr NavMeshBuilder::Build(const NavMeshSource& source, const NavMeshSettings& settings,
+                                 std::string& error) {
+  NavMeshData data;
+  if (!BuildData(source, settings, data, error)) return nullptr;
+  return MakeMesh(data, error);
 }
 
 }  // namespace rb

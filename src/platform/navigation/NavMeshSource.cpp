@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshModifier.h"
 #include "platform/physics/Collider.h"
 
 namespace rb {
@@ -42,7 +43,8 @@ bool NavMeshSource::IsStatic(const Collider& collider) {
   const GameObject& object = collider.gameObject();
   return collider.IsActiveAndEnabled() && !object.IsDestroyPending() && !collider.isTrigger() &&
          collider.attachedRigidbody() == nullptr &&
-         object.GetComponentInParent<NavMeshAgent>(true) == nullptr;
+         object.GetComponentInParent<NavMeshAgent>(true) == nullptr &&
+         !NavMeshModifier::Excludes(object);
 }
 
 NavMeshSource NavMeshSource::FromScene(const Scene& scene) {
@@ -116,6 +118,7 @@ void NavMeshSource::AddBox(const Mat4& localToWorld, Vec3 center, Vec3 size) {
       {0, -1, {0, 2, 6, 4}}, {0, 1, {1, 3, 7, 5}},  {1, -1, {0, 1, 5, 4}},
       {1, 1, {2, 3, 7, 6}},  {2, -1, {0, 1, 3, 2}}, {2, 1, {4, 5, 7, 6}},
   };
+  const int firstTriangle = static_cast<int>(m_triangles.size() / 3);
   for (const Face& f : kFaces) {
     Vec3 localNormal(0);
     localNormal[f.axis] = f.side;
@@ -141,6 +144,18 @@ void NavMeshSource::AddBox(const Mat4& localToWorld, Vec3 center, Vec3 size) {
     solid.max = glm::max(solid.max, p);
   }
   m_solids.push_back(solid);
+
+  // Unturned (each local axis along a world axis, in order): its up face is a flat rectangle.
+  const auto along = [&](int axis) {
+    const Vec3 v = basis[axis];
+    const float len = glm::length(v);
+    return len > 0 && std::abs(v[axis]) >= len * (1 - 1e-6f);
+  };
+  if (along(0) && along(1) && along(2)) {
+    const int upFace = basis[1].y > 0 ? 3 : 2;  // the local +y face, or -y when flipped
+    m_flatTops.push_back({solid.min.x, solid.min.z, solid.max.x, solid.max.z, solid.max.y,
+                          firstTriangle + upFace * 2});
+  }
 }
 
 void NavMeshSource::AddCapsule(Vec3 a, Vec3 b, float radius) {

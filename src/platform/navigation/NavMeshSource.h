@@ -31,6 +31,15 @@ struct NavSolid {
   bool Contains(Vec3 p, float margin) const;
 };
 
+/// The top of a box that is not turned off the axes (the usual floor or crate): a horizontal
+/// rectangle whose two triangles the builder fills in column by column, which gives the same
+/// columns as clipping the triangles cell by cell at a fraction of the cost.
+struct NavFlatTop {
+  float x0, z0, x1, z1;  // world bounds, metres
+  float y;               // height of the face
+  int firstTriangle;     // its two triangles: this one and the next
+};
+
 /// World-space triangles and solid volumes of a scene's static colliders: the input of a
 /// navmesh build. Triangles wind counter-clockwise seen from outside (Recast's up-facing
 /// test relies on it).
@@ -38,7 +47,7 @@ class NavMeshSource {
  public:
   /// Every enabled, active, solid collider that has no running body and no NavMeshAgent on
   /// its object or an ancestor; everything else moves or passes through, so it cannot shape
-  /// the static mesh.
+  /// the static mesh. Colliders under a NavMeshModifier that ignores them are left out too.
   static NavMeshSource FromScene(const Scene& scene);
   /// True when the collider takes part in the navmesh (the rule FromScene applies).
   static bool IsStatic(const Collider& collider);
@@ -57,6 +66,7 @@ class NavMeshSource {
   /// Three vertex indices per triangle.
   const std::vector<int>& triangles() const { return m_triangles; }
   const std::vector<NavSolid>& solids() const { return m_solids; }
+  const std::vector<NavFlatTop>& flatTops() const { return m_flatTops; }
   /// Bounds of every vertex; meaningless while empty().
   Vec3 min() const { return m_min; }
   Vec3 max() const { return m_max; }
@@ -69,6 +79,7 @@ class NavMeshSource {
   std::vector<float> m_vertices;
   std::vector<int> m_triangles;
   std::vector<NavSolid> m_solids;
+  std::vector<NavFlatTop> m_flatTops;
   Vec3 m_min{0, 0, 0};
   Vec3 m_max{0, 0, 0};
 };

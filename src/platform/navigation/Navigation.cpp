@@ -4,8 +4,11 @@
 #include <DetourNavMesh.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -15,8 +18,10 @@
 #include "platform/math/Rotation.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshQuery.h"
 #include "platform/navigation/NavMeshSource.h"
+#include "platform/scene/Assets.h"
 
 namespace rb {
 namespace {
@@ -42,11 +47,30 @@ constexpr float kMovedTolerance = 1e-3f;
 // Destinations this close to the current one leave the path as it is (game code repeats the
 // same target every frame).
 constexpr float kSameTarget = 1e-3f;
-// Largest agent radius the crowd plans its neighbour grid for.
-constexpr float kCrowdMaxAgentRadius = 1.0f;
+// Agent radius the crowd plans its neighbour grid for (cells three times as wide). Wider
+// agents still find every neighbour, over more cells; narrower cells than the old 3 m hold
+// fewer of a packed crowd's agents, and each query scans every agent in the cells it covers.
+constexpr float kCrowdMaxAgentRadius = 0.5f;
 constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                        DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
                                        DT_CROWD_OPTIMIZE_TOPO;
+// An agent that found no other agent near it last frame has nobody to avoid or keep apart
+// from: it skips the velocity sampling, which is most of a crowd's cost, and walks its
+// corridor (walls are already kept off by the mesh's erosion).
+constexpr unsigned char kAloneFlags =
+    kUpdateFlags & ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+// Avoidance sampling per agent type (adaptive divisions, rings, depth): the scene settings
+// "avoidance0".."avoidance3" override them. Type 0 is the careful default; 1 is for large
+// crowds, where the many neighbours make each sample dear and the coarse choice is not seen.
+constexpr std::array<Vec3, Navigation::kAvoidanceTypes> kAvoidanceDefaults = {
+    Vec3(5, 2, 2), Vec3(5, 1, 1), Vec3(7, 2, 3), Vec3(7, 3, 3)};
+// How far (in agent radii) an agent looks for neighbours, by avoidance type. Each query's cost
+// grows with the square of it, and in a packed crowd the nearest six are all within a few
+// radii anyway, so the crowd type looks half as far.
+constexpr std::array<float, Navigation::kAvoidanceTypes> kQueryRadii = {12, 6, 12, 12};
+// An agent alone last frame looks only this far: enough to see another coming a dozen frames
+// before they touch, at a small part of the cost of a full query.
+constexpr float kAloneQueryRadii = 5;
 
 struct CrowdDeleter {
   void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
@@ -98,6 +122,11 @@ struct Navigation::Impl {
 
   Engine& engine;
   NavMeshPtr mesh;
+  NavMeshData data;  // what the mesh holds, for baking
+  std::uint64_t dataKey = 0;
+  bool fromBake = false;
+  BakeState bakeState = BakeState::Missing;
+  std::array<Vec3, kAvoidanceTypes> avoidance = kAvoidanceDefaults;
   std::unique_ptr<NavMeshQuery> query;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   // The scene the mesh was built for. Agents of a scene being loaded wake before its mesh is
@@ -110,22 +139,67 @@ struct Navigation::Impl {
   std::vector<Vec3> before;  // positions before the crowd step, by crowd index
   double buildMs = 0;
 
+  // The crowd object lives as long as the module; a new mesh or a bigger size sets it up
+  // again (Detour frees and remakes its buffers inside).
   bool MakeCrowd(int size) {
-    crowd.reset(dtAllocCrowd());
+    if (!crowd) crowd.reset(dtAllocCrowd());
     if (!crowd || !crowd->init(size, kCrowdMaxAgentRadius, mesh.get())) {
       crowd.reset();
       return false;
     }
-    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
-    crowd->setObstacleAvoidanceParams(0, &avoid);
+    SetAvoidance();
     capacity = size;
     inCrowd = 0;
     before.assign(static_cast<std::size_t>(size), Vec3(0));
     return true;
+  }
+
+  void SetAvoidance() {
+    for (int type = 0; type < kAvoidanceTypes; ++type) {
+      dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(type);
+      const Vec3 q = avoidance[static_cast<std::size_t>(type)];
+      avoid.velBias = 0.5f;
+      avoid.adaptiveDivs = static_cast<unsigned char>(std::clamp(q.x, 1.0f, 32.0f));
+      avoid.adaptiveRings = static_cast<unsigned char>(std::clamp(q.y, 1.0f, 4.0f));
+      avoid.adaptiveDepth = static_cast<unsigned char>(std::clamp(q.z, 1.0f, 5.0f));
+      crowd->setObstacleAvoidanceParams(type, &avoid);
+    }
+  }
+
+  // Puts `fresh`'s tiles in the mesh. The same level built again keeps its mesh layout, so its
+  // Detour mesh, query and crowd stay and only the tiles change; another layout gets new ones.
+  bool Install(const NavMeshData& fresh, std::string& error) {
+    if (mesh && crowd && query && fresh.SameLayout(data)) {
+      NavMeshBuilder::RemoveTiles(*mesh);
+      data = {};
+      if (!NavMeshBuilder::AddTiles(*mesh, fresh, error)) {
+        Clear();
+        return false;
+      }
+      for (int i = 0; i < crowd->getAgentCount(); ++i)
+        if (crowd->getAgent(i)->active) crowd->removeAgent(i);
+      inCrowd = 0;
+      SetAvoidance();
+      return true;
+    }
+    Clear();
+    mesh = NavMeshBuilder::MakeMesh(fresh, error);
+    if (!mesh) return false;
+    query = std::make_unique<NavMeshQuery>(*mesh);
+    if (!query->valid() || !MakeCrowd(capacity)) {
+      error = "out of memory for the query or the crowd";
+      Clear();
+      return false;
+    }
+    return true;
+  }
+
+  // No mesh. The crowd object stays for the next one but is not stepped meanwhile.
+  void Clear() {
+    query.reset();
+    mesh.reset();
+    data = {};
+    inCrowd = 0;
   }
 
   static dtCrowdAgentParams ParamsFor(const NavMeshAgent& a) {
@@ -134,11 +208,13 @@ struct Navigation::Impl {
     p.height = std::max(0.1f, a.m_height);
     p.maxAcceleration = std::max(0.01f, a.m_acceleration);
     p.maxSpeed = std::max(0.001f, a.m_speed);
-    p.collisionQueryRange = p.radius * 12;
+    p.collisionQueryRange = p.radius * kQueryRadii[static_cast<std::size_t>(
+                                           std::clamp(a.m_avoidanceType, 0, kAvoidanceTypes - 1))];
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = kUpdateFlags;
-    p.obstacleAvoidanceType = 0;
+    p.obstacleAvoidanceType =
+        static_cast<unsigned char>(std::clamp(a.m_avoidanceType, 0, kAvoidanceTypes - 1));
     p.queryFilterType = 0;
     return p;
   }
@@ -258,6 +334,11 @@ struct Navigation::Impl {
       if (std::isfinite(toEnd))
         params.maxSpeed = std::min(params.maxSpeed, brakeSpeed(toEnd - stop));
     }
+    if (ag->nneis == 0) {
+      params.updateFlags = kAloneFlags;
+      params.collisionQueryRange =
+          std::min(params.collisionQueryRange, params.radius * kAloneQueryRadii);
+    }
     crowd->updateAgentParameters(slot.crowd, &params);
     if (slot.mode == Mode::Approach) {
       Vec3 to = slot.end - ToVec3(ag->npos);
@@ -349,6 +430,35 @@ Navigation::Navigation(Engine& engine) : m_impl(std::make_unique<Impl>(engine)) 
 Navigation::~Navigation() = default;
 
 bool Navigation::HasNavMesh() const { return m_impl->query != nullptr; }
+bool Navigation::MeshWasBaked() const { return m_impl->mesh && m_impl->fromBake; }
+
+bool Navigation::WriteBake(const std::filesystem::path& file, std::string& error) const {
+  if (!m_impl->mesh) {
+    error = "no navmesh to bake";
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  // Written beside and renamed over: a reader never sees half a file.
+  const std::filesystem::path temp = file.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    const std::string bytes = m_impl->data.Serialize(m_impl->dataKey);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+      error = "cannot write " + temp.string();
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    error = "cannot write " + file.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+Navigation::BakeState Navigation::LastBakeState() const { return m_impl->bakeState; }
 double Navigation::LastBuildMilliseconds() const { return m_impl->buildMs; }
 std::size_t Navigation::AgentCount() const { return static_cast<std::size_t>(m_impl->inCrowd); }
 
@@ -364,30 +474,87 @@ int Navigation::PolygonCount() const {
 
 void Navigation::OnSceneLoaded(Scene& scene) { Rebuild(scene); }
 
+NavMeshSettings Navigation::SettingsOf(const Scene& scene) {
+  NavMeshSettings s;
+  auto read = [&](const char* name, float& value) {
+    value = static_cast<float>(scene.Setting(name, value));
+  };
+  read("cellSize", s.cellSize);
+  read("cellHeight", s.cellHeight);
+  read("agentRadius", s.agentRadius);
+  read("agentHeight", s.agentHeight);
+  return s;
+}
+
+std::filesystem::path Navigation::BakePath(Engine& engine, const std::string& sceneName) {
+  return engine.assets().root() / "navmesh" / (sceneName + ".bin");
+}
+
+Navigation::BakeState Navigation::ReadBake(const std::filesystem::path& file, std::uint64_t key,
+                                           NavMeshData& data, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return BakeState::Missing;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot be read";
+    return BakeState::Corrupt;
+  }
+  std::uint64_t bakedKey = 0;
+  if (!NavMeshData::Parse(bytes, data, bakedKey, error)) return BakeState::Corrupt;
+  return bakedKey == key ? BakeState::Current : BakeState::Stale;
+}
+
 bool Navigation::Rebuild(Scene& scene) {
   Impl& m = *m_impl;
   const auto start = std::chrono::steady_clock::now();
   for (Impl::Slot& s : m.slots) s.crowd = -1;
-  m.crowd.reset();
-  m.query.reset();
-  m.mesh.reset();
   m.inCrowd = 0;
   m.meshScene = &scene;
+  m.fromBake = false;
+  m.bakeState = BakeState::Missing;
+  for (int type = 0; type < kAvoidanceTypes; ++type)
+    m.avoidance[static_cast<std::size_t>(type)] = scene.VectorSetting(
+        "avoidance" + std::to_string(type), kAvoidanceDefaults[static_cast<std::size_t>(type)]);
 
-  NavMeshSettings settings;
-  settings.agentRadius = static_cast<float>(scene.Setting("agentRadius", settings.agentRadius));
-  settings.agentHeight = static_cast<float>(scene.Setting("agentHeight", settings.agentHeight));
+  const NavMeshSettings settings = SettingsOf(scene);
   const NavMeshSource source = NavMeshSource::FromScene(scene);
+  const std::uint64_t key = NavMeshData::Key(source, settings);
+  NavMeshData data;
   std::string error;
-  m.mesh = NavMeshBuilder::Build(source, settings, error);
-  if (m.mesh) {
-    m.query = std::make_unique<NavMeshQuery>(*m.mesh);
-    if (!m.query->valid() || !m.MakeCrowd(m.capacity)) {
-      error = "out of memory for the query or the crowd";
-      m.crowd.reset();
-      m.query.reset();
-      m.mesh.reset();
+  bool made = false;
+  if (!scene.name().empty()) {
+    const std::filesystem::path file = BakePath(m.engine, scene.name());
+    m.bakeState = ReadBake(file, key, data, error);
+    switch (m.bakeState) {
+      case BakeState::Missing: break;
+      case BakeState::Current: made = m.fromBake = true; break;
+      case BakeState::Stale:
+        m.engine.log().Info("Navigation: baked navmesh " + file.string() +
+                            " is out of date; built it anew");
+        break;
+      case BakeState::Corrupt:
+        m.engine.log().Error("Navigation: baked navmesh " + file.string() + " is corrupt (" +
+                             error + "); built it anew");
+        break;
     }
+  }
+  error.clear();
+  if (!made) made = NavMeshBuilder::BuildData(source, settings, data, error);
+  if (made && !m.Install(data, error)) {
+    made = false;
+    if (m.fromBake) {  // tiles Detour refuses: as corrupt as a bad checksum
+      m.engine.log().Error("Navigation: baked navmesh of scene '" + scene.name() +
+                           "' is corrupt (" + error + "); built it anew");
+      m.fromBake = false;
+      error.clear();
+      made = NavMeshBuilder::BuildData(source, settings, data, error) && m.Install(data, error);
+    }
+  }
+  if (made) {
+    m.data = std::move(data);
+    m.dataKey = key;
+  } else {
+    m.Clear();
   }
   m.buildMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -418,7 +585,7 @@ bool Navigation::Rebuild(Scene& scene) {
 
 void Navigation::AfterRoutines(Scene& scene, float dt) {
   Impl& m = *m_impl;
-  if (!m.crowd || !(dt > 0)) return;
+  if (!m.crowd || !m.mesh || !(dt > 0)) return;
   for (Impl::Slot& s : m.slots) {
     if (!s.agent) continue;
     if (s.crowd >= 0) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -11,18 +14,33 @@ namespace rb {
 
 class Engine;
 class NavMeshAgent;
+class Scene;
+struct NavMeshData;
+struct NavMeshSettings;
 
 /// The navigation module: the level's navmesh, built from its static solid colliders when a
 /// scene loads, path queries on it, and the crowd that moves every running NavMeshAgent once
 /// per frame after Update. Owned by the engine (engine.navigation()); main thread only;
 /// deterministic for the same scene and inputs.
 ///
-/// Scene settings read at build time: "agentRadius" (0.4 m, clearance from walls) and
-/// "agentHeight" (1.8 m, headroom). Steps up to 0.4 m and slopes up to 45 degrees are walkable.
+/// Scene settings read at build time: "agentRadius" (0.4 m, clearance from walls),
+/// "agentHeight" (1.8 m, headroom), "cellSize" and "cellHeight" (0.2 and 0.1 m, the voxels), and
+/// "avoidance0".."avoidance3" ([divisions, rings, depth] of the crowd's velocity sampling for
+/// agents of that avoidanceType). Steps up to 0.4 m and slopes up to 45 degrees are walkable.
+///
+/// A level's mesh may be baked ahead of time into assets/navmesh/<scene>.bin (WriteBake,
+/// `rescue-brawl --bake-navmesh`). A scene loads its baked mesh when the file was made from
+/// the same geometry and settings, and builds its own (with one log line) when it was not or
+/// the file is corrupt.
 class Navigation : public EngineSystem {
  public:
   /// Agents the crowd holds before it grows (it doubles whenever it is full).
   static constexpr int kInitialCrowdCapacity = 1024;
+  /// Avoidance quality levels an agent can pick (NavMeshAgent::avoidanceType).
+  static constexpr int kAvoidanceTypes = 4;
+
+  /// What a scene's baked file is worth.
+  enum class BakeState { Missing, Current, Stale, Corrupt };
 
   /// Built by the engine after physics and animation.
   explicit Navigation(Engine& engine);
@@ -36,6 +54,21 @@ class Navigation : public EngineSystem {
   /// nothing in the scene is walkable, silently otherwise. Either way the old mesh is gone.
   bool Rebuild(Scene& scene);
   bool HasNavMesh() const;
+  /// True when the current mesh came from a baked file rather than a build.
+  bool MeshWasBaked() const;
+  /// Writes the current mesh as the baked file `file` (directories made as needed); false
+  /// with `error` without a mesh or when the file cannot be written.
+  bool WriteBake(const std::filesystem::path& file, std::string& error) const;
+  /// Where the baked mesh of scene `sceneName` lives: <assets>/navmesh/<sceneName>.bin.
+  static std::filesystem::path BakePath(Engine& engine, const std::string& sceneName);
+  /// Reads baked `file` into `data` and compares it with `key` (NavMeshData::Key); `error`
+  /// says why for Corrupt.
+  static BakeState ReadBake(const std::filesystem::path& file, std::uint64_t key,
+                            NavMeshData& data, std::string& error);
+  /// What the last build found in its scene's baked file (Missing for unnamed scenes).
+  BakeState LastBakeState() const;
+  /// The navmesh settings `scene` asks for (defaults where it names none).
+  static NavMeshSettings SettingsOf(const Scene& scene);
   /// Wall-clock milliseconds the last build took.
   double LastBuildMilliseconds() const;
   /// Agents on the mesh now.

@@ -9,7 +9,7 @@ class BoxCollider : public Collider {
  public:
   /// Edge lengths in local space, metres (the object's scale applies on top).
   Vec3 size() const { return m_size; }
-  void SetSize(Vec3 size) { m_size = size; }
+  void SetSize(Vec3 size) { Changed(m_size, size); }
 
   ColliderShape Shape() const override;
   void Describe(Fields& fields) override;

@@ -10,10 +10,10 @@ class CapsuleCollider : public Collider {
  public:
   /// Metres in local space.
   float radius() const { return m_radius; }
-  void SetRadius(float radius) { m_radius = radius; }
+  void SetRadius(float radius) { Changed(m_radius, radius); }
   /// End to end, caps included, metres in local space; below 2 * radius it is a sphere.
   float height() const { return m_height; }
-  void SetHeight(float height) { m_height = height; }
+  void SetHeight(float height) { Changed(m_height, height); }
 
   ColliderShape Shape() const override;
   void Describe(Fields& fields) override;

@@ -5,6 +5,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CollisionLayers.h"
 
 namespace rb {
 
@@ -22,6 +24,15 @@ void Collider::Describe(Fields& fields) {
   fields.Value("center", m_center);
   fields.Value("friction", m_friction);
   fields.Value("bounciness", m_bounciness);
+  fields.Value("layer", m_layer);
+}
+
+std::string Collider::CheckData() const {
+  CollisionLayers layers;
+  if (std::string problem = layers.Load(scene()); !problem.empty()) return problem;
+  if (layers.IndexOf(m_layer) < 0)
+    return "unknown collision layer \"" + m_layer + "\" (known: " + layers.KnownNames() + ")";
+  return {};
 }
 
 void Collider::OnEnable() { engine().physics().Register(*this); }

@@ -76,6 +76,10 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, bool hi
   return out;
 }
 
+int Physics::BroadphasePairCount() const {
+  return m_impl->world.getPairCache()->getNumOverlappingPairs();
+}
+
 void Physics::OnSceneLoaded(Scene& scene) {
   // Ignore rules of colliders that went with the old scene can never apply again.
   ObjectRegistry& objects = m_impl->engine.objects();

@@ -51,6 +51,10 @@ class Physics : public EngineSystem {
   /// The colliders a sphere overlaps, in a stable order.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, bool hitTriggers = false) const;
 
+  /// Pairs of Bullet objects the broadphase keeps after the last step: each one goes through
+  /// the narrowphase every step. For tests and profiling.
+  int BroadphasePairCount() const;
+
   void OnSceneLoaded(Scene& scene) override;
   void FixedStep(Scene& scene, float dt) override;
   void AfterFixedStep(Scene& scene) override;

@@ -1,6 +1,6 @@
 // Trigger and collision events: found in the contacts a step left, then delivered.
 
-#include <map>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -20,15 +20,6 @@ namespace {
 constexpr float kTouchDistance = 0.005f;
 constexpr float kKeepDistance = 0.02f;
 
-struct Touch {
-  ColliderRec* a = nullptr;
-  ColliderRec* b = nullptr;
-  bool trigger = false;
-  float distance = 0;
-  btVector3 point{0, 0, 0};
-  btVector3 normalTowardA{0, 1, 0};
-};
-
 }  // namespace
 
 Vec3 Physics::Impl::VelocityOf(const ColliderRec& rec) {
@@ -39,15 +30,21 @@ Vec3 Physics::Impl::VelocityOf(const ColliderRec& rec) {
   return Vec3(0);
 }
 
+// Every contact point of the step's manifolds marks its pair in `pairs` (a hash map kept
+// from step to step, so steady contacts cost a lookup each); then one pass over the pairs
+// turns what changed into events and drops those that ended. Events go out exits first,
+// then entries, each in serial order, so that runs repeat exactly.
 std::vector<Event> Physics::Impl::CollectEvents() {
-  std::map<PairKey, Touch> now;
+  const std::uint32_t step = ++eventStep;
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int contacts = m->getNumContacts();
+    if (contacts == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
     const bool trigger = IsTriggerObject(o0) || IsTriggerObject(o1);
-    for (int j = 0; j < m->getNumContacts(); ++j) {
+    for (int j = 0; j < contacts; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       ColliderRec* a = PartAt(o0, pt.m_index0);
       ColliderRec* b = PartAt(o1, pt.m_index1);
@@ -58,51 +55,67 @@ std::vector<Event> Physics::Impl::CollectEvents() {
         normal = -normal;
       }
       const PairKey key{a->serial, b->serial};
+      auto found = pairs.find(key);
       float limit = 0;
-      if (!trigger) {
-        auto was = pairs.find(key);
-        limit = was != pairs.end() && !was->second.trigger ? kKeepDistance : kTouchDistance;
-      }
+      if (!trigger)
+        limit = found != pairs.end() && found->second.live && !found->second.trigger
+                    ? kKeepDistance
+                    : kTouchDistance;
       // Where the step left the two features: a contact that stopped a body at the surface
       // counts as touching in the step it acted, while the body still had its speed.
       const btVector3 onA = o0->getWorldTransform() * pt.m_localPointA;
       const btVector3 onB = o1->getWorldTransform() * pt.m_localPointB;
       const float distance = (onA - onB).dot(pt.m_normalWorldOnB);
       if (distance > limit || Ignored(*a, *b)) continue;
-      auto [it, fresh] = now.try_emplace(key);
-      Touch& touch = it->second;
-      if (fresh || distance < touch.distance)
-        touch = {a, b, trigger, distance, (onA + onB) * 0.5f, normal};
+      if (found == pairs.end()) found = pairs.try_emplace(key).first;
+      PairState& pair = found->second;
+      if (pair.seen == step && distance >= pair.distance) continue;
+      pair.seen = step;
+      pair.seenTrigger = trigger;
+      pair.distance = distance;
+      pair.point = (onA + onB) * 0.5f;
+      pair.normalTowardA = normal;
+      pair.recA = a;
+      pair.recB = b;
     }
   }
 
-  std::vector<Event> events;
-  for (const auto& [key, was] : pairs) {
-    auto it = now.find(key);
-    if (was.trigger && (it == now.end() || !it->second.trigger))
-      events.push_back({Event::Kind::TriggerExit, was.a, was.b});
-  }
-  std::map<PairKey, PairState> next;
-  for (const auto& [key, touch] : now) {
-    PairState state{touch.trigger, Handle<Collider>(touch.a->collider),
-                    Handle<Collider>(touch.b->collider)};
-    auto was = pairs.find(key);
-    if (was == pairs.end() || was->second.trigger != touch.trigger) {
-      Event e;
-      e.kind = touch.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter;
-      e.a = state.a;
-      e.b = state.b;
-      if (!touch.trigger) {
-        e.velocityA = VelocityOf(*touch.a);
-        e.velocityB = VelocityOf(*touch.b);
-        e.point = ToVec(touch.point);
-        e.normalTowardA = ToVec(touch.normalTowardA.normalized());
-      }
-      events.push_back(e);
+  std::vector<std::pair<PairKey, Event>> exits, enters;
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    PairState& pair = it->second;
+    const bool now = pair.seen == step;
+    if (pair.live && pair.trigger && (!now || !pair.seenTrigger))
+      exits.push_back({it->first, {Event::Kind::TriggerExit, pair.a, pair.b}});
+    if (!now) {
+      it = pairs.erase(it);
+      continue;
     }
-    next.emplace(key, state);
+    if (!pair.live || pair.trigger != pair.seenTrigger) {
+      pair.live = true;
+      pair.trigger = pair.seenTrigger;
+      pair.a = Handle<Collider>(pair.recA->collider);
+      pair.b = Handle<Collider>(pair.recB->collider);
+      Event e;
+      e.kind = pair.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter;
+      e.a = pair.a;
+      e.b = pair.b;
+      if (!pair.trigger) {
+        e.velocityA = VelocityOf(*pair.recA);
+        e.velocityB = VelocityOf(*pair.recB);
+        e.point = ToVec(pair.point);
+        e.normalTowardA = ToVec(pair.normalTowardA.normalized());
+      }
+      enters.push_back({it->first, e});
+    }
+    ++it;
   }
-  pairs = std::move(next);
+  auto byKey = [](const auto& x, const auto& y) { return x.first < y.first; };
+  std::sort(exits.begin(), exits.end(), byKey);
+  std::sort(enters.begin(), enters.end(), byKey);
+  std::vector<Event> events;
+  events.reserve(exits.size() + enters.size());
+  for (auto& [key, e] : exits) events.push_back(std::move(e));
+  for (auto& [key, e] : enters) events.push_back(std::move(e));
   return events;
 }
 

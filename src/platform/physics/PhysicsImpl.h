@@ -18,6 +18,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionLayers.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
@@ -27,14 +28,31 @@ namespace rb {
 // Shared by the physics sources only; brought into rb below so that they use it unqualified.
 namespace physics_internal {
 
-// Broadphase groups: fixed things (static and kinematic) never pair with each other, since
-// neither can move the other; triggers pair with everything.
-constexpr int kGroupDynamic = 1;
-constexpr int kGroupFixed = 2;
-constexpr int kGroupTrigger = 4;
-constexpr int kMaskDynamic = kGroupDynamic | kGroupFixed | kGroupTrigger;
-constexpr int kMaskFixed = kGroupDynamic | kGroupTrigger;
-constexpr int kMaskTrigger = kGroupDynamic | kGroupFixed | kGroupTrigger;
+// What a Bullet object is, for pairing. Colliders without a body (static, moved by code,
+// trigger or not) never pair with each other: nothing there can move or notice the other,
+// and a crowd of them would otherwise fill the narrowphase. Kinematic shapes meet neither
+// static ones nor each other, but do wake triggers.
+enum PairKind : int {
+  kKindBody,         // a dynamic body's shape, or a trigger on any body
+  kKindKinematic,    // a kinematic body's shape, or a solid collider riding on a body
+  kKindFixed,        // a solid collider without a body
+  kKindFreeTrigger,  // a trigger without a body
+  kKindCount
+};
+constexpr int kKindMeets[kKindCount] = {
+    (1 << kKindBody) | (1 << kKindKinematic) | (1 << kKindFixed) | (1 << kKindFreeTrigger),
+    (1 << kKindBody) | (1 << kKindFreeTrigger),
+    (1 << kKindBody),
+    (1 << kKindBody) | (1 << kKindKinematic),
+};
+static_assert(kKindCount * CollisionLayers::kMaxLayers <= 32, "one filter bit per kind and layer");
+
+// Bullet pairs two objects when each one's group shares a bit with the other's mask. Kind
+// and layer rules must both hold, so a filter bit stands for one (kind, layer) and an object
+// holds the bits of its kind on its layers (a body with parts on several layers holds each).
+inline int FilterBit(int kind, int layer) {
+  return static_cast<int>(std::uint32_t(1) << (layer * kKindCount + kind));
+}
 
 // What a Bullet object's user pointer points at.
 constexpr int kTagNone = 0;
@@ -53,6 +71,7 @@ struct BuildKey {
   Vec3 center{0, 0, 0};
   Vec3 scale{1, 1, 1};
   bool trigger = false;
+  int layer = 0;
   const Rigidbody* home = nullptr;      // body whose shape it is part of
   const Rigidbody* attached = nullptr;  // body it moves with (for pairing rules)
   bool operator==(const BuildKey&) const = default;
@@ -120,6 +139,9 @@ struct ColliderRec {
   std::unique_ptr<btCollisionObject> object;  // own object (trigger or static), else null
   BodyRec* body = nullptr;                    // or part of this body's shape
   bool moving = false;                        // a static one that has moved: kinematic from then on
+  std::uint64_t poseStamp = 0;                // its transform's stamps and its own version as
+  std::uint64_t shapeStamp = 0;               // the last step saw them
+  std::uint32_t version = 0;
   Vec3 lastPosition{0, 0, 0};
   Quat lastRotation{1, 0, 0, 0};
   float friction = 0.6f;
@@ -172,9 +194,24 @@ inline std::pair<std::uint64_t, std::uint64_t> IdPair(ObjectId a, ObjectId b) {
 // A touching or overlapping pair, ordered by serial.
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
+struct PairKeyHash {
+  std::size_t operator()(const PairKey& k) const {
+    return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+  }
+};
+
+// A pair that touched or overlapped after some step, with what the current step found.
 struct PairState {
+  bool live = false;  // touching after the previous step (as `trigger` says)
   bool trigger = false;
   Handle<Collider> a, b;
+  std::uint32_t seen = 0;  // the last step that found it touching
+  bool seenTrigger = false;
+  float distance = 0;  // the closest point the step found, for solid pairs
+  btVector3 point{0, 0, 0};
+  btVector3 normalTowardA{0, 1, 0};
+  ColliderRec* recA = nullptr;
+  ColliderRec* recB = nullptr;
 };
 
 struct Event {
@@ -272,6 +309,10 @@ struct Physics::Impl {
   void BuildStandalone(ColliderRec& rec);
   void BuildBody(BodyRec& rec);
   void SyncStructure();
+  // Broadphase group and mask of a standalone collider or a body.
+  std::pair<int, int> FilterOf(int kind, std::uint32_t layerSet) const;
+  std::pair<int, int> FilterOf(const ColliderRec& rec) const;
+  std::pair<int, int> FilterOf(const BodyRec& rec) const;
 
   // ---- Stepping (PhysicsWorld.cpp) ----
 
@@ -318,8 +359,14 @@ struct Physics::Impl {
   std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex;
   std::uint64_t nextSerial = 1;
   bool structureDirty = false;  // something registered or left since the last build
+  CollisionLayers layers;
+  int layersSceneLoad = -1;  // the engine's scene load whose settings `layers` holds
+  std::vector<ColliderRec*> changed;  // SyncStructure's scratch
+  std::vector<ColliderRec*> moved;    // standalone ones whose object moved, for PushColliders
   std::set<std::pair<std::uint64_t, std::uint64_t>> ignored;  // collider ids
-  std::map<PairKey, PairState> pairs;  // touching or overlapping after the last step
+  // Touching or overlapping after the last step; reused from step to step.
+  std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
+  std::uint32_t eventStep = 0;
 };
 
 }  // namespace rb

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/physics/Rigidbody.h"
@@ -169,11 +171,39 @@ BuildKey Physics::Impl::KeyOf(const Collider& collider) const {
   key.center = collider.center();
   key.scale = Abs(collider.transform().LossyScale());
   key.trigger = collider.isTrigger();
+  key.layer = std::max(0, layers.IndexOf(collider.layer()));  // unknown: reported at load
   key.attached = collider.attachedRigidbody();
   if (key.attached && !key.trigger && &key.attached->gameObject() == &collider.gameObject() &&
       bodyIndex.count(key.attached))
     key.home = key.attached;
   return key;
+}
+
+std::pair<int, int> Physics::Impl::FilterOf(int kind, std::uint32_t layerSet) const {
+  int group = 0, mask = 0;
+  for (int layer = 0; layer < layers.count(); ++layer) {
+    if (!(layerSet >> layer & 1)) continue;
+    group |= FilterBit(kind, layer);
+    const std::uint32_t meets = layers.Meets(layer);
+    for (int other = 0; other < layers.count(); ++other) {
+      if (!(meets >> other & 1)) continue;
+      for (int k = 0; k < kKindCount; ++k)
+        if (kKindMeets[kind] >> k & 1) mask |= FilterBit(k, other);
+    }
+  }
+  return {group, mask};
+}
+
+std::pair<int, int> Physics::Impl::FilterOf(const ColliderRec& rec) const {
+  const int kind = rec.key.trigger ? (rec.key.attached ? kKindBody : kKindFreeTrigger)
+                                   : (rec.key.attached ? kKindKinematic : kKindFixed);
+  return FilterOf(kind, std::uint32_t(1) << rec.key.layer);
+}
+
+std::pair<int, int> Physics::Impl::FilterOf(const BodyRec& rec) const {
+  std::uint32_t layerSet = 0;
+  for (const ColliderRec* part : rec.parts) layerSet |= std::uint32_t(1) << part->key.layer;
+  return FilterOf(rec.kinematic ? kKindKinematic : kKindBody, layerSet ? layerSet : 1);
 }
 
 btTransform Physics::Impl::StandalonePose(const ColliderRec& rec, const Vec3& p, const Quat& q) {
@@ -199,7 +229,8 @@ void Physics::Impl::BuildStandalone(ColliderRec& rec) {
                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
     object->setUserIndex(kTagCollider);
     object->setUserPointer(&rec);
-    world.addCollisionObject(object.get(), kGroupTrigger, kMaskTrigger);
+    const auto [group, mask] = FilterOf(rec);
+    world.addCollisionObject(object.get(), group, mask);
     // Always awake, so that it also meets sleeping static colliders.
     object->forceActivationState(DISABLE_DEACTIVATION);
     rec.object = std::move(object);
@@ -213,7 +244,8 @@ void Physics::Impl::BuildStandalone(ColliderRec& rec) {
   body->setUserIndex(kTagCollider);
   body->setUserPointer(&rec);
   if (rec.moving) MakeKinematic(*body);
-  world.addRigidBody(body.get(), kGroupFixed, kMaskFixed);
+  const auto [group, mask] = FilterOf(rec);
+  world.addRigidBody(body.get(), group, mask);
   if (rec.moving) body->forceActivationState(DISABLE_DEACTIVATION);
   rec.object = std::move(body);
 }
@@ -281,32 +313,59 @@ void Physics::Impl::BuildBody(BodyRec& rec) {
   rec.body->setWorldTransform(pose);
   rec.body->setInterpolationWorldTransform(pose);
   rec.body->updateInertiaTensor();
-  world.addRigidBody(rec.body.get(), kinematic ? kGroupFixed : kGroupDynamic,
-                     kinematic ? kMaskFixed : kMaskDynamic);
+  rec.kinematic = kinematic;
+  const auto [group, mask] = FilterOf(rec);
+  world.addRigidBody(rec.body.get(), group, mask);
   rec.body->forceActivationState(DISABLE_DEACTIVATION);
   rec.writtenPosition = t.Position();
   rec.writtenRotation = t.Rotation();
-  rec.kinematic = kinematic;
   rec.mass = mass;
   rec.dirty = false;
 }
 
-// Builds what registered or changed since the last step.
+// Builds what registered or changed since the last step. After a registration or a scene
+// load every collider is looked at again; otherwise only those whose own version or whose
+// transform's stamps moved, and a move alone only queues the pose for PushColliders.
 void Physics::Impl::SyncStructure() {
+  bool everything = structureDirty;
   structureDirty = false;
+  if (engine.SceneLoads() != layersSceneLoad) {
+    layersSceneLoad = engine.SceneLoads();
+    if (std::string problem = layers.Load(engine.scene()); !problem.empty())
+      engine.log().Error("Scene \"" + engine.scene().name() + "\": " + problem);
+    // New filter bits for everything, kept objects included.
+    for (auto& c : colliders) c->built = false;
+    for (auto& b : bodies) b->dirty = true;
+    everything = true;
+  }
   for (auto& b : bodies)
     if (b->body &&
         (b->rigidbody->isKinematic() != b->kinematic || MassOf(b->rigidbody->mass()) != b->mass))
       b->dirty = true;
 
-  std::vector<ColliderRec*> changed;
+  changed.clear();
   for (auto& up : colliders) {
     ColliderRec& rec = *up;
     if (!rec.collider) continue;
+    const Transform& t = rec.collider->transform();
+    const std::uint64_t poseStamp = t.ChangeStamp();
+    const std::uint32_t version = rec.collider->version();
+    if (!everything && rec.built && poseStamp == rec.poseStamp && version == rec.version) continue;
+    rec.poseStamp = poseStamp;
+    const std::uint64_t shapeStamp = t.ShapeStamp();
+    if (!everything && rec.built && shapeStamp == rec.shapeStamp && version == rec.version) {
+      if (rec.object) moved.push_back(&rec);
+      continue;
+    }
+    rec.shapeStamp = shapeStamp;
+    rec.version = version;
     rec.friction = rec.collider->friction();
     rec.bounciness = rec.collider->bounciness();
     BuildKey want = KeyOf(*rec.collider);
-    if (rec.built && want == rec.key) continue;
+    if (rec.built && want == rec.key) {
+      if (rec.object) moved.push_back(&rec);
+      continue;
+    }
     if (rec.body) {
       rec.body->dirty = true;
       std::erase(rec.body->parts, &rec);
@@ -346,6 +405,7 @@ void Physics::Impl::SyncStructure() {
     std::erase_if(b->parts, [](const ColliderRec* p) { return !p->collider; });
     BuildBody(*b);
   }
+  std::erase_if(moved, [](const ColliderRec* c) { return !c->collider; });
   std::erase_if(colliders, [](const auto& c) { return !c->collider; });
 }
 
@@ -409,8 +469,8 @@ void Physics::Impl::PushBodies(float dt) {
 
 // Standalone colliders follow their objects; a static one that moves turns kinematic.
 void Physics::Impl::PushColliders(float dt) {
-  for (auto& up : colliders) {
-    ColliderRec& rec = *up;
+  for (ColliderRec* queued : moved) {
+    ColliderRec& rec = *queued;
     if (!rec.object) continue;
     const Transform& t = rec.collider->transform();
     const Vec3 p = t.Position();
@@ -424,7 +484,8 @@ void Physics::Impl::PushColliders(float dt) {
       auto* body = btRigidBody::upcast(rec.object.get());
       world.removeRigidBody(body);
       MakeKinematic(*body);
-      world.addRigidBody(body, kGroupFixed, kMaskFixed);
+      const auto [group, mask] = FilterOf(rec);
+      world.addRigidBody(body, group, mask);
       body->forceActivationState(DISABLE_DEACTIVATION);
     }
     const bool jump =
@@ -432,6 +493,7 @@ void Physics::Impl::PushColliders(float dt) {
     rec.object->setWorldTransform(pose);
     if (jump || rec.key.trigger) rec.object->setInterpolationWorldTransform(pose);
   }
+  moved.clear();
 }
 
 void Physics::Impl::WriteBack() {

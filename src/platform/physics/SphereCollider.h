@@ -9,7 +9,7 @@ class SphereCollider : public Collider {
  public:
   /// Metres in local space.
   float radius() const { return m_radius; }
-  void SetRadius(float radius) { m_radius = radius; }
+  void SetRadius(float radius) { Changed(m_radius, radius); }
 
   ColliderShape Shape() const override;
   void Describe(Fields& fields) override;

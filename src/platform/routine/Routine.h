@@ -62,6 +62,8 @@ struct RoutineHandle {
 
 /// Waits this many seconds of game time (stands still while the time scale is 0).
 struct Seconds {
+  // A constructor, not an aggregate: clang 14 has no parenthesised aggregate initialisation.
+  constexpr explicit Seconds(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;

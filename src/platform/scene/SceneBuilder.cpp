@@ -1,5 +1,6 @@
 #include "platform/scene/SceneBuilder.h"
 
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "platform/math/Rotation.h"
 #include "platform/scene/Assets.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/log/LogText.h"
 #include "platform/scene/Prefab.h"
 
 namespace rb {
@@ -18,7 +20,8 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Names come from the file: a newline or a control character in one must not break the line.
+std::string Quoted(std::string_view s) { return "\"" + LogText(s) + "\""; }
 
 std::string JsonType(const json& j) { return j.type_name(); }
 
@@ -28,12 +31,20 @@ std::string FormatNumber(double v) {
   return out.str();
 }
 
+// A JSON number that a float holds (a larger one would not convert: undefined behaviour).
+bool ReadFloat(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max()))
+    return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool ReadFloats(const json& j, float* out, std::size_t minCount, std::size_t maxCount) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
-  }
+  for (std::size_t i = 0; i < j.size(); ++i)
+    if (!ReadFloat(j[i], out[i])) return false;
   return true;
 }
 
@@ -61,15 +72,14 @@ struct ValueWriter {
   const json& j;
   std::string operator()(int* v) const {
     if (!j.is_number_integer()) return "an integer";
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX) return "a 32-bit integer";
     auto n = j.get<long long>();
     if (n < INT32_MIN || n > INT32_MAX) return "a 32-bit integer";
     *v = static_cast<int>(n);
     return "";
   }
   std::string operator()(float* v) const {
-    if (!j.is_number()) return "a number";
-    *v = j.get<float>();
-    return "";
+    return ReadFloat(j, *v) ? "" : "a number within a float's range";
   }
   std::string operator()(bool* v) const {
     if (!j.is_boolean()) return "true or false";
@@ -109,6 +119,8 @@ struct ValueWriter {
   template <class T>
   std::string List(std::vector<T>* v) const {
     if (!j.is_array()) return "a list";
+    if (j.size() > SceneBuilder::kMaxListItems)
+      return "a list of at most " + std::to_string(SceneBuilder::kMaxListItems) + " items";
     std::vector<T> out(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
       std::string bad = ValueWriter{j[i]}(&out[i]);
@@ -156,6 +168,12 @@ std::string ReadSetting(const SceneSettingsSchema& schema, const std::string& na
       Color v{};
       expected = ValueWriter{j}(&v);
       if (expected.empty()) scene.SetSetting(name, v);
+      break;
+    }
+    case SceneSettingsSchema::Kind::Names: {
+      std::vector<std::string> v;
+      expected = ValueWriter{j}(&v);
+      if (expected.empty()) scene.SetSetting(name, std::move(v));
       break;
     }
   }
@@ -225,6 +243,11 @@ class FieldReader : public Fields {
         Bad(name, "field " + Quoted(name) + " must be a list of paths, not " + JsonType(*j));
         return;
       }
+      if (j->size() > SceneBuilder::kMaxListItems) {
+        Bad(name, "field " + Quoted(name) + " lists more than " +
+                      std::to_string(SceneBuilder::kMaxListItems) + " paths");
+        return;
+      }
       if (slot.asset) slot.clear();
       for (const json& v : *j)
         if (!one(v)) return;
@@ -241,6 +264,11 @@ class FieldReader : public Fields {
       Bad(name, "field " + Quoted(name) + " must be a list of bindings, not " + JsonType(*j));
       return;
     }
+    if (j->size() > SceneBuilder::kMaxListItems) {
+      Bad(name, "field " + Quoted(name) + " lists more than " +
+                    std::to_string(SceneBuilder::kMaxListItems) + " bindings");
+      return;
+    }
     SceneBuilder::Where at = m_where;
     at.pointer += "/" + std::string(name);
     m_builder.m_bindings.push_back({&list, *j, at});
@@ -254,7 +282,8 @@ class FieldReader : public Fields {
 
 bool SceneBuilder::Fail(const Where& where, const std::string& problem) {
   if (m_error.empty())
-    m_error = *where.file + ": at " + (where.pointer.empty() ? "/" : where.pointer) + ": " + problem;
+    m_error = *where.file + ": at " + (where.pointer.empty() ? "/" : LogText(where.pointer, 1024)) +
+              ": " + problem;
   return false;
 }
 
@@ -284,6 +313,8 @@ bool SceneBuilder::ApplyFields(Component& c, const json& j, const Where& where, 
 
 bool SceneBuilder::AddComponents(GameObject& o, const json& list, const Where& where) {
   if (!list.is_array()) return Fail(where, "\"components\" must be a list");
+  if (o.components().size() + list.size() > static_cast<std::size_t>(kMaxComponents))
+    return Fail(where, "more than " + std::to_string(kMaxComponents) + " components on one object");
   for (std::size_t i = 0; i < list.size(); ++i) {
     Where at = where;
     at.pointer += "/" + std::to_string(i);
@@ -342,6 +373,10 @@ GameObject* SceneBuilder::BuildObject(const json& j, Transform* parent, const Wh
     Fail(where, "an object must be a JSON object");
     return nullptr;
   }
+  if (m_nesting >= kMaxObjectDepth) {
+    Fail(where, "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+    return nullptr;
+  }
   static const std::set<std::string> kKeys = {"name",       "tag",      "active",   "position",
                                               "rotation",   "scale",    "components", "children",
                                               "prefab",     "overrides"};
@@ -376,6 +411,10 @@ GameObject* SceneBuilder::BuildObject(const json& j, Transform* parent, const Wh
       Fail(where, "an object needs a \"name\" (or a \"prefab\")");
       return nullptr;
     }
+    if (++m_objects > kMaxObjects) {
+      Fail(where, "more than " + std::to_string(kMaxObjects) + " objects");
+      return nullptr;
+    }
     o = &m_scene.CreateDormant(n->get<std::string>(), parent);
   }
   // Inside a template file, paths resolve from the template's own root.
@@ -394,11 +433,13 @@ GameObject* SceneBuilder::BuildObject(const json& j, Transform* parent, const Wh
       Fail(at, "\"children\" must be a list");
       return nullptr;
     }
+    m_nesting++;
     for (std::size_t i = 0; i < ch->size(); ++i) {
       Where child = at;
       child.pointer += "/" + std::to_string(i);
       if (!BuildObject((*ch)[i], &o->transform(), child, false, depth)) return nullptr;
     }
+    m_nesting--;
   }
   if (auto ov = j.find("overrides"); ov != j.end()) {
     Where at = here;
@@ -410,12 +451,18 @@ GameObject* SceneBuilder::BuildObject(const json& j, Transform* parent, const Wh
 
 bool SceneBuilder::ApplyOverrides(GameObject& root, const json& list, const Where& where) {
   if (!list.is_array()) return Fail(where, "\"overrides\" must be a list");
+  if (list.size() > kMaxListItems)
+    return Fail(where, "more than " + std::to_string(kMaxListItems) + " overrides");
   for (std::size_t i = 0; i < list.size(); ++i) {
     Where at = where;
     at.pointer += "/" + std::to_string(i);
     const json& ov = list[i];
     if (!ov.is_object()) return Fail(at, "an override must be a JSON object");
-    std::string path = ov.value("path", std::string());
+    auto pathAt = ov.find("path");
+    if (pathAt != ov.end() && !pathAt->is_string())
+      return Fail({at.file, at.pointer + "/path", at.scope},
+                  "\"path\" must be a string, not " + JsonType(*pathAt));
+    std::string path = pathAt == ov.end() ? std::string() : pathAt->get<std::string>();
     GameObject* target = &root;
     if (!path.empty() && path != ".") {
       Transform* t = root.transform().Find(path);
@@ -440,7 +487,15 @@ bool SceneBuilder::ApplyOverrides(GameObject& root, const json& list, const Wher
       std::string type = cj["type"].get<std::string>();
       const ComponentRegistry::Entry* entry = m_scene.engine().components().Find(type);
       if (!entry) return Fail(cat, "unknown component " + Quoted(type));
-      int index = cj.value("index", 0);
+      int index = 0;
+      if (auto i = cj.find("index"); i != cj.end()) {
+        if (!i->is_number_integer() || (!i->is_number_unsigned() && i->get<long long>() < 0) ||
+            i->get<unsigned long long>() >= static_cast<unsigned long long>(kMaxComponents))
+          return Fail({cat.file, cat.pointer + "/index", cat.scope},
+                      "\"index\" must be a whole number from 0 to " +
+                          std::to_string(kMaxComponents - 1));
+        index = i->get<int>();
+      }
       Component* found = nullptr;
       for (const auto& c : target->components())
         if (entry->matches(*c) && index-- == 0) {
@@ -529,8 +584,25 @@ bool SceneBuilder::ResolvePending() {
   return true;
 }
 
+// The readers above test every value's type before they take it, so the JSON library has nothing
+// to throw; should one slip through, it still ends as the load's one error line.
+template <class Build>
+bool SceneBuilder::Guarded(const std::string& file, std::string& error, Build&& build) {
+  try {
+    return build();
+  } catch (const json::exception& e) {
+    error = file + ": " + e.what();
+    return false;
+  }
+}
+
 bool SceneBuilder::BuildScene(Scene& scene, const json& document, const std::string& file,
                               std::string& error) {
+  return Guarded(file, error, [&] { return BuildSceneUnguarded(scene, document, file, error); });
+}
+
+bool SceneBuilder::BuildSceneUnguarded(Scene& scene, const json& document,
+                                       const std::string& file, std::string& error) {
   SceneBuilder b(scene);
   Where top{&file, "", nullptr};
   if (!document.is_object()) {
@@ -583,29 +655,36 @@ bool SceneBuilder::BuildScene(Scene& scene, const json& document, const std::str
 }
 
 bool SceneBuilder::CheckTemplate(Scene& scene, const Prefab& prefab, std::string& error) {
-  SceneBuilder b(scene);
-  b.m_templateCheck = true;
-  Where top{&prefab.file(), "", nullptr};
-  if (!b.BuildObject(prefab.document(), nullptr, top, true, 1) || !b.ResolvePending() ||
-      !b.CheckComponents()) {
-    error = b.m_error;
-    return false;
-  }
-  return true;
+  return Guarded(prefab.file(), error, [&] {
+    SceneBuilder b(scene);
+    b.m_templateCheck = true;
+    Where top{&prefab.file(), "", nullptr};
+    if (!b.BuildObject(prefab.document(), nullptr, top, true, 1) || !b.ResolvePending() ||
+        !b.CheckComponents()) {
+      error = b.m_error;
+      return false;
+    }
+    return true;
+  });
 }
 
 GameObject* SceneBuilder::Instantiate(Scene& scene, const Prefab& prefab, const Vec3& position,
                                       const Quat& rotation, Transform* parent) {
   SceneBuilder b(scene);
-  Where top{&prefab.file(), "", nullptr};
-  GameObject* root = b.BuildObject(prefab.document(), parent, top, true, 1);
-  if (root) {
-    root->transform().SetPosition(position);
-    root->transform().SetRotation(rotation);
-  }
-  if (!root || !b.ResolvePending() || !b.CheckComponents()) {
+  GameObject* root = nullptr;
+  std::string thrown;
+  const bool built = Guarded(prefab.file(), thrown, [&] {
+    Where top{&prefab.file(), "", nullptr};
+    root = b.BuildObject(prefab.document(), parent, top, true, 1);
+    if (root) {
+      root->transform().SetPosition(position);
+      root->transform().SetRotation(rotation);
+    }
+    return root && b.ResolvePending() && b.CheckComponents();
+  });
+  if (!built) {
     scene.engine().log().Error("Cannot instantiate template " + Quoted(prefab.name()) + ": " +
-                               b.m_error);
+                               (thrown.empty() ? b.m_error : thrown));
     // Take back whatever was built; none of it has woken, so no callbacks run.
     for (GameObject* r : scene.Roots())
       if (!r->IsLive()) scene.DestroyObjectNow(*r);

@@ -20,6 +20,18 @@ class Prefab;
 /// the file. Nothing wakes until everything is wired.
 class SceneBuilder {
  public:
+  /// Objects one scene file (or one template instance) may build, templates' objects included.
+  /// The largest shipped scene builds about 200.
+  static constexpr int kMaxObjects = 10000;
+  /// Deepest nesting of objects (children of children, through templates too); the shipped
+  /// files nest 6 deep. Transforms walk their parents, so depth costs on every move.
+  static constexpr int kMaxObjectDepth = 32;
+  /// Components one object may carry; the shipped objects carry at most 8.
+  static constexpr int kMaxComponents = 64;
+  /// Entries of one list: a list field, a reference list, a button's bindings, a use's
+  /// overrides. Each reference is looked up by path, so lists stay short.
+  static constexpr std::size_t kMaxListItems = 1000;
+
   /// Builds a scene document's objects (dormant). False with `error` set: one line naming
   /// the file, the JSON position and the problem.
   static bool BuildScene(Scene& scene, const nlohmann::json& document, const std::string& file,
@@ -48,6 +60,10 @@ class SceneBuilder {
   };
 
   explicit SceneBuilder(Scene& scene) : m_scene(scene) {}
+  template <class Build>
+  static bool Guarded(const std::string& file, std::string& error, Build&& build);
+  static bool BuildSceneUnguarded(Scene& scene, const nlohmann::json& document,
+                                  const std::string& file, std::string& error);
 
   GameObject* BuildObject(const nlohmann::json& j, Transform* parent, const Where& where,
                           bool templateRoot, int depth);
@@ -72,6 +88,8 @@ class SceneBuilder {
   };
   std::vector<Built> m_built;  // every component made, for CheckComponents
   std::string m_error;
+  int m_objects = 0;  // built so far, against kMaxObjects
+  int m_nesting = 0;  // parents of the object being built, against kMaxObjectDepth
   // Checking a template on its own: paths from the scene roots name objects of the scenes
   // that will hold it, so they are left for those scenes' own checks.
   bool m_templateCheck = false;

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -31,6 +34,12 @@ constexpr int kBusyTimeoutMs = 200;
 
 // Files SQLite keeps beside the database; they belong to it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// The -wal file may grow to this size and is cut back to it after each checkpoint.
+constexpr int kWalLimitBytes = 1 << 20;
+// Checkpoint after this many pages (about 0.8 MiB of 4 KiB frames), so that the -wal is folded
+// back into the file before it reaches kWalLimitBytes rather than growing to SQLite's 4 MiB.
+constexpr int kCheckpointPages = 200;
 
 constexpr const char* kInMemoryNote = "settings are kept in memory for this run";
 
@@ -75,16 +84,53 @@ std::string MoveAside(const fs::path& file, const fs::path& dest) {
   return {};
 }
 
-// Failures that say the system is busy or out of room, not that the file is bad.
-bool IsTransient(int resultCode) {
+// Only these say the bytes of the file are bad. Every other failure (permissions, a wrong owner,
+// an immutable flag, locks, I/O errors, a full disk, a folder where the -wal should be) says
+// nothing about the file, which must then be left exactly as it is for a later run.
+bool IsDamage(int resultCode) {
   switch (resultCode & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT: return true;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return true;
     default: return false;
   }
+}
+
+// Creates `dir` and its missing parents owner-only (0700): the folder holds the player's progress.
+// mkdir applies the umask, which can only take bits away, so a chmod follows to give the owner
+// back what a strict umask took. A folder that already exists keeps its mode: someone chose it
+// (a home or shared folder given as --data-dir), and every file put in it is owner-only anyway.
+void CreateOwnerOnlyFolders(const fs::path& dir, std::error_code& ec) {
+  ec.clear();
+  if (dir.empty() || fs::is_directory(dir, ec)) return;
+  const fs::path parent = dir.parent_path();
+  if (!parent.empty() && parent != dir) {
+    CreateOwnerOnlyFolders(parent, ec);
+    if (ec) return;
+  }
+  if (::mkdir(dir.c_str(), 0700) != 0) {
+    const int error = errno;
+    if (error == EEXIST && fs::is_directory(dir, ec)) return;
+    ec = std::error_code(error, std::generic_category());
+    return;
+  }
+  ::chmod(dir.c_str(), 0700);
+}
+
+// An SQLite URI naming `file`, so that query parameters can be given.
+std::string FileUri(const fs::path& file) {
+  std::error_code ec;
+  const std::string path = fs::absolute(file, ec).string();
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri;
 }
 
 std::string Quoted(std::string_view key) {
@@ -100,7 +146,11 @@ std::string Quoted(std::string_view key) {
 
 SettingsStore::SettingsStore(Log& log, fs::path file) : m_log(log), m_file(std::move(file)) {}
 
-SettingsStore::~SettingsStore() { CloseDatabase(); }
+SettingsStore::~SettingsStore() {
+  // A last chance for changes whose commits failed, should the disk have room again by now.
+  if (m_db && m_unsavedCount > 0) SaveUnsaved();
+  CloseDatabase();
+}
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, Log& log) {
   std::unique_ptr<SettingsStore> store(new SettingsStore(log, file));
@@ -116,28 +166,37 @@ void SettingsStore::OpenFile() {
   const std::string name = m_file.string();
   std::error_code ec;
   const fs::path parent = m_file.parent_path();
-  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (!parent.empty()) CreateOwnerOnlyFolders(parent, ec);
   if (ec) {
     m_log.Error("Settings store: cannot create the folder " + parent.string() + " for " + name +
                 " (" + ec.message() + "); " + kInMemoryNote);
     return;
   }
 
-  std::string reason;
-  OpenResult result = TryOpenFile(reason);
-  if (result == OpenResult::Ok) return;
-  // Closing would otherwise checkpoint into the file and delete its -wal, destroying the very
-  // data someone may want to recover from the moved-aside copy.
+  Attempt attempt;
+  OpenResult result = TryOpenFile(attempt);
+  if (result == OpenResult::Ok) {
+    for (const std::string& line : attempt.badRows) m_log.Warning(line);
+    return;
+  }
+  // Closing would otherwise checkpoint into the file and delete its -wal, changing a file that is
+  // to be kept as it is, or destroying the very data someone may want to recover from the
+  // moved-aside copy.
   if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   CloseDatabase();
-  m_values.clear();
   if (result == OpenResult::Unavailable) {
-    m_log.Error("Settings store: cannot open " + name + " (" + reason + "); " + kInMemoryNote);
+    if (!attempt.valuesRead) attempt.valuesRead = ReadWhatCanBeRead(attempt);
+    m_log.Error("Settings store: cannot " +
+                std::string(attempt.valuesRead ? "write to " : "open ") + name + " (" +
+                attempt.reason + "); the file is left as it is and " +
+                (attempt.valuesRead ? "changes are kept in memory for this run" : kInMemoryNote));
+    for (const std::string& line : attempt.badRows) m_log.Warning(line);
     return;
   }
 
+  m_values.clear();
   const std::string head =
-      "Settings store: " + name + " is not a valid settings store (" + reason + ")";
+      "Settings store: " + name + " is not a valid settings store (" + attempt.reason + ")";
   const fs::path dest = AsideName(m_file);
   const std::string moveError = MoveAside(m_file, dest);
   if (!moveError.empty()) {
@@ -145,39 +204,41 @@ void SettingsStore::OpenFile() {
                 "); " + kInMemoryNote);
     return;
   }
-  std::string freshReason;
-  if (TryOpenFile(freshReason) != OpenResult::Ok) {
+  Attempt fresh;
+  if (TryOpenFile(fresh) != OpenResult::Ok) {
     CloseDatabase();
     m_values.clear();
     m_log.Error(head + "; moved it to " + dest.string() +
-                ", but a fresh store could not be created (" + freshReason + "); " + kInMemoryNote);
+                ", but a fresh store could not be created (" + fresh.reason + "); " +
+                kInMemoryNote);
     return;
   }
   m_log.Error(head + "; moved it to " + dest.string() + " and started a fresh store");
 }
 
-SettingsStore::OpenResult SettingsStore::TryOpenFile(std::string& reason) {
+SettingsStore::OpenResult SettingsStore::TryOpenFile(Attempt& attempt) {
   std::error_code ec;
   if (!fs::exists(m_file, ec)) {
     // Created here rather than by SQLite so that it is owner-only from its first moment, whatever
     // the process umask; SQLite gives the -wal and -shm files the database file's mode.
     int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) {
-      reason = std::strerror(errno);
+      attempt.reason = std::strerror(errno);
       return OpenResult::Unavailable;
     }
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+      ::fchmod(fd, 0600);
+      ::close(fd);
+    }
   }
 
   int rc =
       sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  auto fail = [&](int code, std::string_view context) {
-    reason = std::string(context);
-    if (!reason.empty()) reason += ": ";
-    reason += m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
-    return IsTransient(code) ? OpenResult::Unavailable : OpenResult::Invalid;
+  auto fail = [&](int code) {
+    attempt.reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+    return IsDamage(code) ? OpenResult::Invalid : OpenResult::Unavailable;
   };
-  if (rc != SQLITE_OK) return fail(rc, "");
+  if (rc != SQLITE_OK) return fail(rc);
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
 
   // Everything up to the journal mode switch only reads, so a file found bad is moved aside
@@ -188,13 +249,13 @@ SettingsStore::OpenResult SettingsStore::TryOpenFile(std::string& reason) {
   if (rc == SQLITE_OK) rc = sqlite3_step(check);
   if (rc != SQLITE_ROW) {
     sqlite3_finalize(check);
-    return fail(rc, "");
+    return fail(rc);
   }
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
   const std::string verdictText = verdict ? verdict : "";
   sqlite3_finalize(check);
   if (verdictText != "ok") {
-    reason = "integrity check: " + verdictText;
+    attempt.reason = "integrity check: " + verdictText;
     return OpenResult::Invalid;
   }
 
@@ -204,24 +265,50 @@ SettingsStore::OpenResult SettingsStore::TryOpenFile(std::string& reason) {
                           -1, &lookup, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(lookup);
   sqlite3_finalize(lookup);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, "");
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
   const bool hasTable = rc == SQLITE_ROW;
   if (hasTable) {
-    OpenResult prepared = PrepareStatements(reason);
+    OpenResult prepared = PrepareStatements(attempt.reason);
     if (prepared != OpenResult::Ok) return prepared;
-    OpenResult loaded = LoadValues(reason);
+    OpenResult loaded = LoadValues(m_db, attempt);
     if (loaded != OpenResult::Ok) return loaded;
   }
+  attempt.valuesRead = true;
 
-  rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
-                    nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "");
+  // SQLite quietly opens a file it may not write (mode, owner, immutable flag) read-only; every
+  // later commit would then fail.
+  if (sqlite3_db_readonly(m_db, "main") == 1) {
+    attempt.reason = "the file cannot be written";
+    return OpenResult::Unavailable;
+  }
+
+  // A folder where the -wal cannot be created leaves the file in its old journal mode, where
+  // commits would fail to create their journal.
+  sqlite3_stmt* mode = nullptr;
+  rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(mode);
+  if (rc != SQLITE_ROW) {
+    sqlite3_finalize(mode);
+    return fail(rc);
+  }
+  const auto* modeName = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+  const std::string modeText = modeName ? modeName : "";
+  sqlite3_finalize(mode);
+  if (modeText != "wal") {
+    attempt.reason = "cannot use a write-ahead log beside it (journal mode stays " + modeText + ")";
+    return OpenResult::Unavailable;
+  }
+  const std::string tuning =
+      "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=" + std::to_string(kWalLimitBytes) +
+      "; PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages) + ";";
+  rc = sqlite3_exec(m_db, tuning.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
   if (!hasTable) {
     rc = sqlite3_exec(
         m_db, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
         nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "");
-    OpenResult prepared = PrepareStatements(reason);
+    if (rc != SQLITE_OK) return fail(rc);
+    OpenResult prepared = PrepareStatements(attempt.reason);
     if (prepared != OpenResult::Ok) return prepared;
   }
 
@@ -252,61 +339,94 @@ SettingsStore::OpenResult SettingsStore::PrepareStatements(std::string& reason) 
         sqlite3_prepare_v3(m_db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.statement, nullptr);
     if (rc != SQLITE_OK) {
       reason = std::string("wrong table layout: ") + sqlite3_errmsg(m_db);
-      return IsTransient(rc) ? OpenResult::Unavailable : OpenResult::Invalid;
+      // A plain SQL error here is a table of another program's making: nothing in it can be read
+      // as settings, and keeping it would cost every save from now on.
+      return rc == SQLITE_ERROR || IsDamage(rc) ? OpenResult::Invalid : OpenResult::Unavailable;
     }
   }
   return OpenResult::Ok;
 }
 
-SettingsStore::OpenResult SettingsStore::LoadValues(std::string& reason) {
+SettingsStore::OpenResult SettingsStore::LoadValues(sqlite3* db, Attempt& attempt) {
   sqlite3_stmt* select = nullptr;
-  int rc = sqlite3_prepare_v2(m_db, "SELECT key, type, value FROM settings", -1, &select, nullptr);
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &select, nullptr);
   if (rc != SQLITE_OK) {
-    reason = std::string("wrong table layout: ") + sqlite3_errmsg(m_db);
-    return IsTransient(rc) ? OpenResult::Unavailable : OpenResult::Invalid;
+    attempt.reason = std::string("wrong table layout: ") + sqlite3_errmsg(db);
+    return rc == SQLITE_ERROR || IsDamage(rc) ? OpenResult::Invalid : OpenResult::Unavailable;
   }
-  OpenResult result = OpenResult::Ok;
+  const std::string name = m_file.string();
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    if (sqlite3_column_type(select, 0) != SQLITE_TEXT ||
-        sqlite3_column_type(select, 1) != SQLITE_INTEGER) {
-      reason = "a row without a text key or a type";
-      result = OpenResult::Invalid;
-      break;
+    // One bad row costs its own key only: the rest of the player's progress is kept, and the row
+    // stays in the file, untouched, until the game writes that key again.
+    if (sqlite3_column_type(select, 0) != SQLITE_TEXT) {
+      attempt.badRows.push_back("Settings store: skipped a row without a text key in " + name);
+      continue;
     }
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
     std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    const bool typed = sqlite3_column_type(select, 1) == SQLITE_INTEGER;
     const sqlite3_int64 type = sqlite3_column_int64(select, 1);
     const int storage = sqlite3_column_type(select, 2);
     Value value;
     bool valid = false;
-    if (type == kTypeInt && storage == SQLITE_INTEGER) {
+    if (typed && type == kTypeInt && storage == SQLITE_INTEGER) {
       const sqlite3_int64 number = sqlite3_column_int64(select, 2);
       valid =
           number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
       value.intValue = static_cast<int>(number);
-    } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+    } else if (typed && type == kTypeFloat &&
+               (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
       valid = true;
       value.type = Entry::Float;
       value.floatValue = static_cast<float>(sqlite3_column_double(select, 2));
-    } else if (type == kTypeFloat && storage == SQLITE_NULL) {
+    } else if (typed && type == kTypeFloat && storage == SQLITE_NULL) {
       // SQLite stores a NaN as NULL; reading it back as NaN keeps the round trip.
       valid = true;
       value.type = Entry::Float;
       value.floatValue = std::numeric_limits<float>::quiet_NaN();
     }
     if (!valid) {
-      reason = "key " + Quoted(key) + " has an invalid type or value";
-      result = OpenResult::Invalid;
-      break;
+      attempt.badRows.push_back("Settings store: " + Quoted(key) + " in " + name +
+                                " has a type or value that cannot be read; it reads 0 until it is "
+                                "written again");
+      continue;
     }
     m_values.insert_or_assign(std::move(key), value);
   }
-  if (result == OpenResult::Ok && rc != SQLITE_DONE) {
-    reason = std::string("reading values: ") + sqlite3_errmsg(m_db);
-    result = IsTransient(rc) ? OpenResult::Unavailable : OpenResult::Invalid;
+  OpenResult result = OpenResult::Ok;
+  if (rc != SQLITE_DONE) {
+    attempt.reason = std::string("reading values: ") + sqlite3_errmsg(db);
+    result = IsDamage(rc) ? OpenResult::Invalid : OpenResult::Unavailable;
   }
   sqlite3_finalize(select);
   return result;
+}
+
+bool SettingsStore::ReadWhatCanBeRead(Attempt& attempt) {
+  // First an ordinary read-only connection, which also sees what the -wal holds; then one that
+  // reads the main file alone, for a folder where the -wal and -shm cannot be opened or made.
+  // The second ignores locks, so it is not tried while another program is writing the file.
+  const std::string uri = FileUri(m_file);
+  for (const char* query : {"?mode=ro", "?immutable=1"}) {
+    m_values.clear();
+    attempt.badRows.clear();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2((uri + query).c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool read = false;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, kBusyTimeoutMs);
+      Attempt probe;
+      read = LoadValues(db, probe) == OpenResult::Ok;
+      attempt.badRows = std::move(probe.badRows);
+    }
+    const int failure = sqlite3_errcode(db) & 0xff;
+    sqlite3_close_v2(db);
+    if (read) return true;
+    if (failure == SQLITE_BUSY || failure == SQLITE_LOCKED) break;
+  }
+  // Whatever the last connection read before it failed is still better than nothing.
+  return false;
 }
 
 void SettingsStore::CloseDatabase() {
@@ -362,6 +482,25 @@ void SettingsStore::Set(std::string_view key, const Value& value) {
 
 void SettingsStore::Write(std::string_view key, Value& value) {
   if (!m_db) return;
+  const int rc = Save(key, value);
+  if (rc != SQLITE_DONE) {
+    if (!value.unsaved) {
+      value.unsaved = true;
+      ++m_unsavedCount;
+    }
+    ReportWriteFailure(key, rc);
+    return;
+  }
+  if (value.unsaved) {
+    value.unsaved = false;
+    --m_unsavedCount;
+  }
+  // Writing works again: what failed before goes to the file now, not whenever its key next
+  // changes (some never do again in a run).
+  if (m_unsavedCount > 0) SaveUnsaved();
+}
+
+int SettingsStore::Save(std::string_view key, const Value& value) {
   sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (value.type == Entry::Int) {
     sqlite3_bind_int(m_upsert, 2, kTypeInt);
@@ -370,17 +509,31 @@ void SettingsStore::Write(std::string_view key, Value& value) {
     sqlite3_bind_int(m_upsert, 2, kTypeFloat);
     sqlite3_bind_double(m_upsert, 3, static_cast<double>(value.floatValue));
   }
-  const int rc = Run(m_upsert);
-  if (rc == SQLITE_DONE) {
+  return Run(m_upsert);
+}
+
+void SettingsStore::SaveUnsaved() {
+  for (auto& [key, value] : m_values) {
+    if (!value.unsaved) continue;
+    const int rc = Save(key, value);
+    if (rc != SQLITE_DONE) {
+      ReportWriteFailure(key, rc);
+      return;
+    }
     value.unsaved = false;
-    return;
+    if (--m_unsavedCount == 0) return;
   }
-  // One line per failing key, not one per frame while a slider keeps writing to a full disk.
-  if (!value.unsaved) {
-    m_log.Error("Settings store: could not save " + Quoted(key) + " to " + m_file.string() + " (" +
-                sqlite3_errstr(rc) + "); the value is kept in memory for this run");
-  }
-  value.unsaved = true;
+}
+
+void SettingsStore::ReportWriteFailure(std::string_view key, int resultCode) {
+  // One line per kind of failure for the whole run, not one per key or per frame while a slider
+  // keeps writing to a full disk. Nothing committed before is touched by a failed commit.
+  const int kind = resultCode & 0xff;
+  if (m_reportedFailures.test(static_cast<std::size_t>(kind))) return;
+  m_reportedFailures.set(static_cast<std::size_t>(kind));
+  m_log.Error("Settings store: could not save " + Quoted(key) + " to " + m_file.string() + " (" +
+              sqlite3_errstr(resultCode) +
+              "); unsaved changes are kept in memory and saved once writing works again");
 }
 
 int SettingsStore::Run(sqlite3_stmt* statement) {
@@ -412,6 +565,7 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
 void SettingsStore::DeleteKey(std::string_view key) {
   auto it = m_values.find(key);
   if (it == m_values.end()) return;
+  if (it->second.unsaved) --m_unsavedCount;
   m_values.erase(it);
   if (!m_db) return;
   sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -424,6 +578,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 void SettingsStore::Clear() {
   m_values.clear();
+  m_unsavedCount = 0;
   if (!m_db) return;
   const int rc = Run(m_clear);
   if (rc != SQLITE_DONE) {

@@ -98,6 +98,13 @@ TEST_F(AnimatorControllerTest, BrokenFilesGiveOnePreciseLine) {
        "/defaultState: unknown state \"Z\""},
       {"duplicate state", [](json& d) { d["states"][1]["name"] = "A"; },
        "/states/1/name: duplicate state \"A\""},
+      {"length beyond a float", [](json& d) { d["states"][1]["length"] = 1e300; },
+       "/states/1/length: \"length\" is beyond a float's range"},
+      {"too many states",
+       [](json& d) {
+         for (int i = 0; i < 20000; ++i) d["states"].push_back({{"name", "S" + std::to_string(i)}});
+       },
+       "/states: \"states\" lists more than 256 entries"},
       {"duplicate parameter", [](json& d) { d["parameters"][1]["name"] = "F"; },
        "/parameters/1/name: duplicate parameter \"F\""},
       {"bool test on a float", [](json& d) { d["transitions"][0]["when"][0]["param"] = "F"; },

@@ -79,6 +79,8 @@ TEST_F(ConfigTest, BrokenFileGivesOneLineNamingFileAndPositionAndAnEmptyConfig) 
       {"syntax", "{\n  \"lives\": 3,\n  \"mode\": }\n", "game.json: line 3, column 11"},
       {"not an object", "[1, 2]", "game.json: line 1, column 1"},
       {"nested value", R"({"lives": 3, "levels": {"a": 1}})", "\"levels\""},
+      {"number beyond a double", "{\"lives\": 3,\n \"speed\": 1e400}",
+       "game.json: line 2, column 11: at /speed: number overflow parsing '1e400'"},
   };
   for (const auto& k : cases) {
     m_lines.Clear();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/math/Rotation.h"
@@ -236,6 +237,30 @@ TEST_F(NavMeshAgentTest, NothingMovesWhilePaused) {
   engine().time().SetTimeScale(1);
   Run(0.5);
   EXPECT_GT(PositionOf(agent).x, held.x + 1);
+}
+
+TEST_F(NavMeshAgentTest, RebuildingTheSameLevelKeepsTheCrowdWalking) {
+  // The same geometry again keeps the mesh's layout: its tiles are swapped under the query and
+  // the crowd they already hold. Every agent must come out of the old crowd, join the new
+  // tiles once, and still arrive.
+  Ground();
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 6; ++i) {
+    agents.push_back(&Agent({-6, 0, -5.0f + 2 * static_cast<float>(i)}, "A" + std::to_string(i)));
+  }
+  Build();
+  for (NavMeshAgent* a : agents) ASSERT_TRUE(a->SetDestination(PositionOf(*a) + Vec3(12, 0, 0)));
+  Run(0.5);
+  for (int i = 0; i < 3; ++i) Build();
+  EXPECT_EQ(nav().AgentCount(), agents.size());
+  ASSERT_GT(RunUntil(
+                [&] {
+                  return std::none_of(agents.begin(), agents.end(),
+                                      [](const NavMeshAgent* a) { return a->hasPath(); });
+                },
+                10),
+            0);
+  for (const NavMeshAgent* a : agents) EXPECT_NEAR(PositionOf(*a).x, 6, 0.1f);
 }
 
 TEST_F(NavMeshAgentTest, AgentsJoinWhenTheMeshIsBuiltAndKeepDestinationsAcrossRebuilds) {

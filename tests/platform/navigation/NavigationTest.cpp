@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/math/Rotation.h"
+#include "platform/navigation/NavMeshModifier.h"
 #include "platform/navigation/NavigationFixture.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -36,6 +37,26 @@ TEST_F(NavigationTest, OnlyStaticSolidCollidersShapeTheMesh) {
          c.transform().SetParent(&owner.transform());
        },
        false},
+      {"ignored by its modifier",
+       [](GameObject& c) { c.AddComponent<NavMeshModifier>().ignoreFromBuild = true; }, false},
+      {"ignored by a grandparent's modifier",
+       [](GameObject& c) {
+         GameObject& root = c.scene().CreateObject("Root");
+         GameObject& mid = c.scene().CreateObject("Mid");
+         mid.AddComponent<NavMeshModifier>();  // a nearer modifier without the flag
+         mid.transform().SetParent(&root.transform());
+         root.AddComponent<NavMeshModifier>().ignoreFromBuild = true;
+         c.transform().SetParent(&mid.transform());
+       },
+       false},
+      {"modifier that keeps it", [](GameObject& c) { c.AddComponent<NavMeshModifier>(); }, true},
+      {"ignoring modifier switched off",
+       [](GameObject& c) {
+         auto& m = c.AddComponent<NavMeshModifier>();
+         m.ignoreFromBuild = true;
+         m.SetEnabled(false);
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,15 +146,18 @@ TEST_F(NavigationTest, PathsGoAroundWallsAndStopShortOfUnreachablePoints) {
 TEST_F(NavigationTest, SceneFileSettingsAndAgentsBuildOnLoad) {
   // The agent radius of the scene sets the clearance kept from walls.
   ResetWithAssets({{"scenes/Yard.json", R"({
-    "settings": {"agentRadius": 1.0},
+    "settings": {"agentRadius": 1.0, "cellSize": 0.25, "avoidance1": [3, 1, 1]},
     "objects": [
       {"name": "Ground", "position": [0, -0.5, 0],
        "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
       {"name": "Wall", "position": [0, 1.5, 0],
        "components": [{"type": "BoxCollider", "size": [1, 3, 8]}]},
+      {"name": "Captive", "position": [5, 1, 5],
+       "components": [{"type": "BoxCollider", "size": [1, 2, 1]},
+                      {"type": "NavMeshModifier", "ignoreFromBuild": true}]},
       {"name": "Guard", "position": [-5, 0.3, 0],
        "components": [{"type": "NavMeshAgent", "speed": 2, "stoppingDistance": 0.5,
-                       "autoBraking": false}]}
+                       "autoBraking": false, "avoidanceType": 1}]}
     ]})"}});
   ASSERT_TRUE(engine().LoadSceneNow("Yard"));
   ASSERT_TRUE(nav().HasNavMesh());
@@ -147,6 +171,9 @@ TEST_F(NavigationTest, SceneFileSettingsAndAgentsBuildOnLoad) {
   EXPECT_FLOAT_EQ(guard->speed(), 2);
   EXPECT_FLOAT_EQ(guard->stoppingDistance(), 0.5f);
   EXPECT_FALSE(guard->autoBraking());
+  EXPECT_EQ(guard->avoidanceType(), 1);
+  Vec3 under;
+  EXPECT_TRUE(nav().SamplePosition({5, 0, 5}, 0.3f, under));  // the captive's body is left out
   EXPECT_TRUE(guard->isOnNavMesh());
   EXPECT_NEAR(guard->transform().Position().y, 0, 0.01);  // snapped onto the floor
   EXPECT_EQ(nav().AgentCount(), 1u);

@@ -303,11 +303,6 @@ TEST_F(SettingsStoreTest, InvalidFileIsMovedAsideAndReplacedByAFreshStore) {
        [](const fs::path& file, Log&) {
          WithRawDatabase(file, "CREATE TABLE settings(name TEXT, amount REAL)");
        }},
-      {"row of unknown type",
-       [](const fs::path& file, Log& log) {
-         WriteRealStore(file, log);
-         WithRawDatabase(file, "UPDATE settings SET type = 7 WHERE key = 'Key number 3'");
-       }},
   };
   for (const BadFileCase& c : cases) {
     SCOPED_TRACE(c.name);

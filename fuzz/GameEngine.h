@@ -1,0 +1,36 @@
+// The engine the scene and template targets build into: the standard modules, the game's
+// components, and every shipped scene built once up front, so the models, clips and templates
+// they name are read before the first input (reading them is not the input's doing and, under
+// the sanitizers, takes longer than an input may).
+#pragma once
+
+#include <string>
+
+#include "app/App.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/StandardEngine.h"
+#include "platform/json/JsonFile.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/SceneBuilder.h"
+
+namespace rb::fuzz {
+
+inline StandardEngine& GameEngine() {
+  static StandardEngine* engine = [] {
+    auto* e = new StandardEngine();  // lives for the process: inputs share its caches
+    RegisterGameComponents(e->components());
+    for (const std::string& name : e->assets().SceneFileNames()) {
+      const std::string file = (e->assets().root() / "scenes" / (name + ".json")).string();
+      std::string error;
+      if (auto doc = ReadJsonFile(file, error)) {
+        Scene scene(*e, name);
+        SceneBuilder::BuildScene(scene, *doc, file, error);
+      }
+    }
+    return e;
+  }();
+  return *engine;
+}
+
+}  // namespace rb::fuzz

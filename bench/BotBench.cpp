@@ -9,25 +9,18 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/engine/StandardEngine.h"
-#include "platform/store/SettingsStore.h"
-#include "state/SavedKeys.h"
+#include "support/RoadKit.h"
+#include "support/StoreSeeding.h"
 #include "support/TempDir.h"
 
 namespace rb {
 namespace {
 
-// A store as the road leaves it before the last levels: the hammer bought and equipped.
+// A store as the road leaves it before the last levels: the first run, the hammer bought and
+// equipped.
 void SeedRoadStore(Engine& engine) {
-  SettingsStore& s = engine.settings();
-  s.SetInt(keys::kFirst, 1);
-  s.SetFloat(keys::kSensitivity, 1);
-  s.SetFloat(keys::kMusic, 0.5f);
-  s.SetFloat(keys::kMaxPlayerHP, 150);
-  s.SetFloat(keys::kMaxPlayerStamina, 150);
-  s.SetInt(keys::kAxeBought, 1);
-  s.SetInt(keys::kMacheteBought, 1);
-  s.SetInt(keys::kHammerBought, 1);
-  s.SetInt(keys::kWeaponType, 3);
+  test::SeedFirstRun(engine.settings());
+  test::SeedHammerKit(engine.settings());
 }
 
 // One frame of level N (Arg) headless with the bot playing it: the game, the bot's reading of

@@ -23,17 +23,12 @@
 #include "platform/scene/Assets.h"
 #include "platform/store/SettingsStore.h"
 #include "state/SavedKeys.h"
+#include "support/StoreSeeding.h"
 
 namespace rb {
 namespace {
 
-void SeedStore(Engine& engine) {
-  SettingsStore& s = engine.settings();
-  s.SetInt(keys::kFirst, 1);
-  s.SetFloat(keys::kSensitivity, 1);
-  s.SetFloat(keys::kMaxPlayerHP, 150);
-  s.SetFloat(keys::kMaxPlayerStamina, 150);
-}
+void SeedStore(Engine& engine) { test::SeedFirstRun(engine.settings()); }
 
 // The fixture level as a player finds it, optionally with extra falling bodies.
 void BM_FixtureLevelFrame(benchmark::State& state) {
@@ -52,6 +47,26 @@ void BM_FixtureLevelFrame(benchmark::State& state) {
   state.SetLabel(std::to_string(state.range(0)) + " extra bodies");
 }
 BENCHMARK(BM_FixtureLevelFrame)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// A level frame as the player finds it, nobody at the controls: the headless simulation speed.
+// "x_real_time" is game seconds simulated per wall-clock second.
+void BM_LevelFrame(benchmark::State& state) {
+  StandardEngine engine;
+  RegisterGameComponents(engine.components());
+  SeedStore(engine);
+  if (!engine.LoadSceneNow(std::to_string(state.range(0)))) {
+    state.SkipWithError("the level did not load");
+    return;
+  }
+  engine.RunFrames(60);
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    engine.Step();
+    gameSeconds += engine.time().UnscaledDeltaTime();
+  }
+  state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
 // Walks the player round the centre of the arena at a fixed radius and speed.
 class Circler : public Component {

@@ -1,11 +1,16 @@
 // The engine the scene and template targets build into: the standard modules, the game's
 // components, and every shipped scene built once up front, so the models, clips and templates
 // they name are read before the first input (reading them is not the input's doing and, under
-// the sanitizers, takes longer than an input may).
+// the sanitizers, takes longer than an input may). Each target that includes it gets that
+// reading as its libFuzzer initialisation.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "app/App.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
@@ -33,4 +38,19 @@ inline StandardEngine& GameEngine() {
   return *engine;
 }
 
+/// The input as a JSON document named "Fuzz.json"; nullopt once its refusal has been checked
+/// to be one line, as every loader's must be.
+inline std::optional<nlohmann::json> ParsedInput(const std::uint8_t* data, std::size_t size) {
+  std::string error;
+  auto document = ParseJsonText(Text(data, size), "Fuzz.json", error);
+  if (!document) RequireOneLine(error);
+  return document;
+}
+
 }  // namespace rb::fuzz
+
+// Reading the shipped assets is set-up, not an input's run: it is kept out of the time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  rb::fuzz::GameEngine();
+  return 0;
+}

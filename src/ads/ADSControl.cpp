@@ -29,6 +29,21 @@ void FillFromSetting(std::string& field, const Config& config, std::string_view 
 
 }  // namespace
 
+AdsSwitchVerdict ReadAdsSwitchBody(const std::string& body) {
+  // The body is outside data: it is compared in full, but logged escaped and cut short.
+  AdsSwitchVerdict verdict;
+  verdict.logLines.push_back(LogText(body));
+  // An empty body or a web server's own page (a captive portal, an error page) is not the
+  // switch speaking.
+  if (body.empty() || body.find("!DOCTYPE") != std::string::npos ||
+      body.find("!doctype") != std::string::npos) {
+    verdict.logLines.push_back("Break");
+    return verdict;
+  }
+  verdict.switchedOff = body == "off";
+  return verdict;
+}
+
 ADSControl* ADSControl::instance = nullptr;
 std::string ADSControl::adsSwitchUrl;
 bool ADSControl::adsSwitchedOff = false;
@@ -141,15 +156,9 @@ Routine ADSControl::FetchAdsSwitch() {
     adsSwitchedOff = false;
     co_return;
   }
-  // The body is outside data: it is compared in full, but logged escaped and cut short.
-  const std::string& body = response.body;
-  log.Info(LogText(body));
-  if (body.empty() || body.find("!DOCTYPE") != std::string::npos ||
-      body.find("!doctype") != std::string::npos) {
-    log.Info("Break");
-    co_return;
-  }
-  adsSwitchedOff = body == "off";
+  const AdsSwitchVerdict verdict = ReadAdsSwitchBody(response.body);
+  for (const std::string& line : verdict.logLines) log.Info(line);
+  if (verdict.switchedOff) adsSwitchedOff = *verdict.switchedOff;
 }
 
 // Banner.

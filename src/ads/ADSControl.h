@@ -1,13 +1,26 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ads/PlacementAdNetwork.h"
 #include "platform/ads/UnitAdNetwork.h"
 #include "platform/core/Component.h"
 
 namespace rb {
+
+/// What one answer of the ads switch page says: whether adverts are switched off (unset when
+/// the answer is no answer, an empty body or an error page, and the switch keeps its value),
+/// and the lines to log about it, each one line whatever the body's bytes.
+struct AdsSwitchVerdict {
+  std::optional<bool> switchedOff;
+  std::vector<std::string> logLines;
+};
+
+/// Reads the switch page's `body`: exactly "off" switches adverts off, any other answer on.
+AdsSwitchVerdict ReadAdsSwitchBody(const std::string& body);
 
 /// The game's single ad service: both networks' start-up, the banner at the bottom left, the
 /// interstitials with their fallback from one network to the other, the closing video after a

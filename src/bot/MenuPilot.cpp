@@ -90,9 +90,8 @@ void MenuPilot::Tick() {
   const auto i = static_cast<std::size_t>(step.index);
   switch (step.kind) {
     case ShopStep::Kind::BuyWeapon:
-      if (Open("WeaponShopWindow") &&
-          m_hands.Click(std::string("Canvas/WeaponShopWindow/") + kWeaponNames[i] +
-                        "/NotOwnedMark/BuyButton"))
+      if (Open("WeaponShopWindow") && m_hands.Click(std::string("Canvas/WeaponShopWindow/") +
+                                                    kWeaponNames[i] + "/NotOwnedMark/BuyButton"))
         m_ledger.Expect(MoneyCause::Purchase, -kWeaponPrices[i]);
       return;
     case ShopStep::Kind::EquipWeapon:

@@ -1,6 +1,7 @@
 #include "level/LevelLinks.h"
 
 #include <memory>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -12,6 +13,16 @@ namespace {
 
 bool StillAnswers(const GameObject* o, const Scene& scene) {
   return o && &o->scene() == &scene && o->activeInHierarchy();
+}
+
+// The remembered object while it still answers to `tag`, else the scene's first one (then
+// remembered).
+GameObject* Tagged(Handle<GameObject>& remembered, Scene& scene, std::string_view tag) {
+  GameObject* o = remembered.Get();
+  if (StillAnswers(o, scene) && o->CompareTag(tag)) return o;
+  o = scene.FindWithTag(tag);
+  remembered = o;
+  return o;
 }
 
 }  // namespace
@@ -29,20 +40,10 @@ GameObject* LevelLinks::Hub(Scene& scene) {
   return o;
 }
 
-GameObject* LevelLinks::Player(Scene& scene) {
-  GameObject* o = m_player.Get();
-  if (StillAnswers(o, scene) && o->CompareTag(tags::kPlayer)) return o;
-  o = scene.FindWithTag(tags::kPlayer);
-  m_player = o;
-  return o;
-}
+GameObject* LevelLinks::Player(Scene& scene) { return Tagged(m_player, scene, tags::kPlayer); }
 
 GameObject* LevelLinks::MainCamera(Scene& scene) {
-  GameObject* o = m_camera.Get();
-  if (StillAnswers(o, scene) && o->CompareTag(tags::kMainCamera)) return o;
-  o = scene.FindWithTag(tags::kMainCamera);
-  m_camera = o;
-  return o;
+  return Tagged(m_camera, scene, tags::kMainCamera);
 }
 
 }  // namespace rb

@@ -139,12 +139,15 @@ void TeacherAI::Update() {
   // engine's Angle differs on both counts (atan2 of normalised vectors, which still finds a
   // direction for the tiniest offset and rounds differently near the 160-degree rear cone), so
   // a player at those edges would land on the other side of the rule.
+  // Only a fighter close enough to notice needs it: the acos is worked out for those alone.
   const Vec3 v = playerPos - me;
   const Vec3 fwd = transform().Forward();
-  const double lengths = std::sqrt(double(glm::dot(v, v)) * double(glm::dot(fwd, fwd)));
-  float alpha = 0;
-  if (lengths >= 1e-15)
-    alpha = glm::degrees(std::acos(std::clamp(double(glm::dot(v, fwd)) / lengths, -1.0, 1.0)));
+  auto angleToPlayer = [&v, &fwd] {
+    const double lengths = std::sqrt(double(glm::dot(v, v)) * double(glm::dot(fwd, fwd)));
+    if (lengths < 1e-15) return 0.0f;
+    return static_cast<float>(
+        glm::degrees(std::acos(std::clamp(double(glm::dot(v, fwd)) / lengths, -1.0, 1.0))));
+  };
 
   // 3. Patrol.
   if (!m_engaged && !waypoints.empty() && !isDead && !m_frightened && !m_waitingAtWaypoint) {
@@ -160,7 +163,7 @@ void TeacherAI::Update() {
 
   // 4. Fighter.
   const float d = Distance(me, playerPos);
-  if (d < noticeRadius && !isDead && isFighter && alpha < kRearCone && !gotHit) {
+  if (d < noticeRadius && !isDead && isFighter && !gotHit && angleToPlayer() < kRearCone) {
     StopWaypointPause();
     m_engaged = true;
     m_waitingAtWaypoint = false;

@@ -57,12 +57,20 @@ class AutoplayBotTest : public test::EngineTest {
     engine().AddSystem(std::move(made));
     EXPECT_TRUE(engine().LoadSceneNow(level));
     const int kFrameBound = 60 * 60 * 12;  // past the bot's ten-minute give-up, and its exit
-    for (int i = 0; i < kFrameBound && !engine().QuitRequested(); ++i) engine().Step();
+    for (int i = 0; i < kFrameBound && !engine().QuitRequested(); ++i) {
+      // Money from nowhere: something the bot did not do moves the saved balance.
+      if (i == m_giftAtFrame) engine().settings().SetInt(keys::kAllMoney, m_gift);
+      engine().Step();
+    }
     EXPECT_TRUE(bot->done());
+    m_exitCode = bot->ExitCode();
     return m_lines.str();
   }
 
   std::ostringstream m_lines;
+  int m_giftAtFrame = -1;
+  int m_gift = 0;
+  int m_exitCode = -1;
 };
 
 const std::regex kLevelLine(
@@ -88,6 +96,18 @@ TEST_F(AutoplayBotTest, PlaysOneLevelStartedDirectlyAndReportsIt) {
       << out;
   // The win was saved by the game itself, through the victory window.
   EXPECT_GE(engine().settings().GetInt(keys::kCompletedLevels), 1);
+}
+
+TEST_F(AutoplayBotTest, AChangeOfTheBalanceNobodyExplainsFailsTheRun) {
+  m_giftAtFrame = 120;
+  m_gift = 70;
+  const std::string out = Play("1", BotPolicy::Player);
+  EXPECT_NE(out.find("autoplay: level 1 won"), std::string::npos) << out;
+  EXPECT_NE(out.find("autoplay: ledger does not balance: unexplained change +70 (0 to 70) in "
+                     "scene 1; start 0, victories +"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(m_exitCode, 1);
 }
 
 TEST_F(AutoplayBotTest, WinsTheLastLevelWithTheRoadsKit) {

@@ -26,21 +26,32 @@ TEST(MoneyLedgerTest, ExplainsAChangeByWhatTheBotDid) {
   const int axe = kWeaponPrices[1], hp25 = kBoosterPrices[0], st50 = kBoosterPrices[4];
   const ExplainCase cases[] = {
       {"a weapon bought", -axe, {Bought(axe)}, Indices{0}},
-      {"boosters reach the store with the next write-back", -(hp25 + st50),
-       {Bought(hp25), Bought(st50)}, Indices{0, 1}},
-      {"a booster refused by the no-money panel never shows", -hp25,
-       {Bought(kBoosterPrices[2]), Bought(hp25)}, Indices{1}},
+      {"boosters reach the store with the next write-back",
+       -(hp25 + st50),
+       {Bought(hp25), Bought(st50)},
+       Indices{0, 1}},
+      {"a booster refused by the no-money panel never shows",
+       -hp25,
+       {Bought(kBoosterPrices[2]), Bought(hp25)},
+       Indices{1}},
       {"a video grant carries the booster deduction not yet written",
-       MainMenuScript::kVideoReward - hp25, {Bought(hp25), kVideo}, Indices{0, 1}},
+       MainMenuScript::kVideoReward - hp25,
+       {Bought(hp25), kVideo},
+       Indices{0, 1}},
       {"a skipped video pays nothing", -axe, {kVideo, Bought(axe)}, Indices{1}},
-      {"victory credit and then the double reward", 320,
-       {{MoneyCause::Victory, 320}, {MoneyCause::DoubleReward, 320}}, Indices{0}},
-      {"a write-back takes every deduction before it", -2000,
-       {Bought(1000), Bought(1000), Bought(2000)}, Indices{0, 1}},
+      {"victory credit and then the double reward",
+       320,
+       {{MoneyCause::Victory, 320}, {MoneyCause::DoubleReward, 320}},
+       Indices{0}},
+      {"a write-back takes every deduction before it",
+       -2000,
+       {Bought(1000), Bought(1000), Bought(2000)},
+       Indices{0, 1}},
       {"nothing explains a gain", 70, {Bought(axe)}, std::nullopt},
       {"nothing expected", -1, {}, std::nullopt},
   };
-  for (const ExplainCase& c : cases) EXPECT_EQ(ExplainChange(c.change, c.expected), c.used) << c.name;
+  for (const ExplainCase& c : cases)
+    EXPECT_EQ(ExplainChange(c.change, c.expected), c.used) << c.name;
 }
 
 TEST(MoneyLedgerTest, BalancesARoadOfPurchasesVideosAndVictories) {
@@ -69,9 +80,10 @@ TEST(MoneyLedgerTest, ReportsTheFirstUnexplainedChange) {
   ledger.Observe(-300, "Loading");
   ledger.Observe(-200, "1");
   EXPECT_FALSE(ledger.Balances(-200));
-  EXPECT_EQ(ledger.Summary(-200),
-            "autoplay: ledger does not balance: unexplained change -800 (500 to -300) in scene "
-            "Loading; start 500, victories +0, double rewards +0, videos +0, purchases +0, end -200");
+  EXPECT_EQ(
+      ledger.Summary(-200),
+      "autoplay: ledger does not balance: unexplained change -800 (500 to -300) in scene "
+      "Loading; start 500, victories +0, double rewards +0, videos +0, purchases +0, end -200");
 }
 
 TEST(MoneyLedgerTest, AFinalBalanceOffTheSumsDoesNotBalance) {

@@ -1,11 +1,10 @@
 #include "platform/core/Engine.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/OwnerOnly.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSettingsSchema.h"
 #include "platform/log/SpdlogSinks.h"
@@ -16,17 +15,10 @@ namespace rb {
 
 namespace {
 
-// Creates the data folder and its missing parents owner-only (0700): it holds the player's
-// progress and log. mkdir applies the umask, which can only take bits away, so a chmod follows
-// to give the owner back what a strict umask took. A folder that already exists keeps its mode:
-// someone chose it (a home or shared folder given as --data-dir), and the files we put in it are
-// owner-only anyway.
+// The data folder holds the player's progress and log.
 void CreateDataFolder(const std::filesystem::path& dir) {
   std::error_code ec;
-  if (dir.empty() || std::filesystem::is_directory(dir, ec)) return;
-  const std::filesystem::path parent = dir.parent_path();
-  if (!parent.empty() && parent != dir) CreateDataFolder(parent);
-  if (::mkdir(dir.c_str(), 0700) == 0) ::chmod(dir.c_str(), 0700);
+  CreateOwnerOnlyFolders(dir, ec);
   // A failure is reported once, by the settings store, which names the file it cannot create.
 }
 

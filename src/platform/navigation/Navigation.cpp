@@ -643,6 +643,9 @@ bool Navigation::SetDestination(NavMeshAgent& agent, Vec3 target) {
   if (agent.m_navSlot < 0) return false;
   Impl::Slot& slot = m.slots[static_cast<std::size_t>(agent.m_navSlot)];
   if (slot.crowd < 0) return false;
+  // Patrols ask for the same waypoint every frame: the snap of an unchanged request is the one
+  // already held (a rebuild snaps it again), so the mesh search is skipped.
+  if (slot.mode != Impl::Mode::Idle && target == slot.requested) return true;
   const std::optional<NavPoint> p = m.query->Nearest(target, kTargetExtents);
   if (!p) return false;
   slot.requested = target;

@@ -24,20 +24,6 @@ struct Fault {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// A JSON pointer step for `key` ('~' and '/' escaped as the pointer syntax asks).
-std::string PointerTo(const std::string& key) {
-  std::string out = "/";
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -101,7 +87,7 @@ std::unique_ptr<Material> Material::FromJson(const json& document, std::string n
     if (!document.is_object())
       Fail("", std::string("a material must be an object, not ") + document.type_name());
     for (const auto& [key, value] : document.items()) {
-      const std::string at = PointerTo(key);
+      const std::string at = JsonPointerChild("", key);
       if (key == "baseColor") {
         material->m_baseColor = ReadColour(value, at);
       } else if (key == "emissive") {

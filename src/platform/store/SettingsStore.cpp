@@ -17,7 +17,9 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/OwnerOnly.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 
 namespace rb {
 
@@ -95,27 +97,6 @@ bool IsDamage(int resultCode) {
   }
 }
 
-// Creates `dir` and its missing parents owner-only (0700): the folder holds the player's progress.
-// mkdir applies the umask, which can only take bits away, so a chmod follows to give the owner
-// back what a strict umask took. A folder that already exists keeps its mode: someone chose it
-// (a home or shared folder given as --data-dir), and every file put in it is owner-only anyway.
-void CreateOwnerOnlyFolders(const fs::path& dir, std::error_code& ec) {
-  ec.clear();
-  if (dir.empty() || fs::is_directory(dir, ec)) return;
-  const fs::path parent = dir.parent_path();
-  if (!parent.empty() && parent != dir) {
-    CreateOwnerOnlyFolders(parent, ec);
-    if (ec) return;
-  }
-  if (::mkdir(dir.c_str(), 0700) != 0) {
-    const int error = errno;
-    if (error == EEXIST && fs::is_directory(dir, ec)) return;
-    ec = std::error_code(error, std::generic_category());
-    return;
-  }
-  ::chmod(dir.c_str(), 0700);
-}
-
 // An SQLite URI naming `file`, so that query parameters can be given.
 std::string FileUri(const fs::path& file) {
   std::error_code ec;
@@ -133,11 +114,25 @@ std::string FileUri(const fs::path& file) {
   return uri;
 }
 
+// Runs a pragma that answers with one text row: SQLITE_ROW with `text` set, or the failing code.
+int PragmaText(sqlite3* db, const char* sql, std::string& text) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    text = value ? value : "";
+  }
+  sqlite3_finalize(statement);
+  return rc;
+}
+
 std::string Quoted(std::string_view key) {
   std::string text;
   text.reserve(key.size() + 2);
   text += '"';
-  text += key;
+  // Keys read back from the file are outside text.
+  text += LogText(key);
   text += '"';
   return text;
 }
@@ -188,7 +183,7 @@ void SettingsStore::OpenFile() {
     if (!attempt.valuesRead) attempt.valuesRead = ReadWhatCanBeRead(attempt);
     m_log.Error("Settings store: cannot " +
                 std::string(attempt.valuesRead ? "write to " : "open ") + name + " (" +
-                attempt.reason + "); the file is left as it is and " +
+                LogText(attempt.reason) + "); the file is left as it is and " +
                 (attempt.valuesRead ? "changes are kept in memory for this run" : kInMemoryNote));
     for (const std::string& line : attempt.badRows) m_log.Warning(line);
     return;
@@ -196,7 +191,8 @@ void SettingsStore::OpenFile() {
 
   m_values.clear();
   const std::string head =
-      "Settings store: " + name + " is not a valid settings store (" + attempt.reason + ")";
+      "Settings store: " + name + " is not a valid settings store (" + LogText(attempt.reason) +
+      ")";
   const fs::path dest = AsideName(m_file);
   const std::string moveError = MoveAside(m_file, dest);
   if (!moveError.empty()) {
@@ -209,7 +205,7 @@ void SettingsStore::OpenFile() {
     CloseDatabase();
     m_values.clear();
     m_log.Error(head + "; moved it to " + dest.string() +
-                ", but a fresh store could not be created (" + fresh.reason + "); " +
+                ", but a fresh store could not be created (" + LogText(fresh.reason) + "); " +
                 kInMemoryNote);
     return;
   }
@@ -244,16 +240,9 @@ SettingsStore::OpenResult SettingsStore::TryOpenFile(Attempt& attempt) {
   // Everything up to the journal mode switch only reads, so a file found bad is moved aside
   // exactly as it was. The integrity check is the first read: a file that is not a database at
   // all fails there.
-  sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(check);
-  if (rc != SQLITE_ROW) {
-    sqlite3_finalize(check);
-    return fail(rc);
-  }
-  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-  const std::string verdictText = verdict ? verdict : "";
-  sqlite3_finalize(check);
+  std::string verdictText;
+  rc = PragmaText(m_db, "PRAGMA quick_check", verdictText);
+  if (rc != SQLITE_ROW) return fail(rc);
   if (verdictText != "ok") {
     attempt.reason = "integrity check: " + verdictText;
     return OpenResult::Invalid;
@@ -284,16 +273,9 @@ SettingsStore::OpenResult SettingsStore::TryOpenFile(Attempt& attempt) {
 
   // A folder where the -wal cannot be created leaves the file in its old journal mode, where
   // commits would fail to create their journal.
-  sqlite3_stmt* mode = nullptr;
-  rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(mode);
-  if (rc != SQLITE_ROW) {
-    sqlite3_finalize(mode);
-    return fail(rc);
-  }
-  const auto* modeName = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
-  const std::string modeText = modeName ? modeName : "";
-  sqlite3_finalize(mode);
+  std::string modeText;
+  rc = PragmaText(m_db, "PRAGMA journal_mode=WAL", modeText);
+  if (rc != SQLITE_ROW) return fail(rc);
   if (modeText != "wal") {
     attempt.reason = "cannot use a write-ahead log beside it (journal mode stays " + modeText + ")";
     return OpenResult::Unavailable;
@@ -532,7 +514,7 @@ void SettingsStore::ReportWriteFailure(std::string_view key, int resultCode) {
   if (m_reportedFailures.test(static_cast<std::size_t>(kind))) return;
   m_reportedFailures.set(static_cast<std::size_t>(kind));
   m_log.Error("Settings store: could not save " + Quoted(key) + " to " + m_file.string() + " (" +
-              sqlite3_errstr(resultCode) +
+              LogText(sqlite3_errstr(resultCode)) +
               "); unsaved changes are kept in memory and saved once writing works again");
 }
 
@@ -572,7 +554,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
   const int rc = Run(m_delete);
   if (rc != SQLITE_DONE) {
     m_log.Error("Settings store: could not delete " + Quoted(key) + " from " + m_file.string() +
-                " (" + sqlite3_errstr(rc) + ")");
+                " (" + LogText(sqlite3_errstr(rc)) + ")");
   }
 }
 
@@ -582,8 +564,8 @@ void SettingsStore::Clear() {
   if (!m_db) return;
   const int rc = Run(m_clear);
   if (rc != SQLITE_DONE) {
-    m_log.Error("Settings store: could not clear " + m_file.string() + " (" + sqlite3_errstr(rc) +
-                ")");
+    m_log.Error("Settings store: could not clear " + m_file.string() + " (" +
+                LogText(sqlite3_errstr(rc)) + ")");
   }
 }
 

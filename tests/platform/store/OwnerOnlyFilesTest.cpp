@@ -8,6 +8,7 @@
 #include "platform/engine/StandardEngine.h"
 #include "platform/log/SpdlogSinks.h"
 #include "platform/store/SettingsStore.h"
+#include "support/FileMode.h"
 #include "support/TempDir.h"
 
 namespace rb {
@@ -15,10 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-unsigned Mode(const fs::path& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777u) : 0u;
-}
+using test::Mode;
 
 // Sets the process umask for one scope.
 class Umask {

@@ -18,6 +18,7 @@
 #include "platform/store/SettingsStore.h"
 #include "support/LogChecks.h"
 #include "support/Files.h"
+#include "support/FileMode.h"
 #include "support/TempDir.h"
 
 namespace rb {
@@ -25,10 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-unsigned Mode(const fs::path& file) {
-  struct stat info {};
-  return stat(file.c_str(), &info) == 0 ? (info.st_mode & 0777u) : 0u;
-}
+using test::Mode;
 
 // An independent connection to the same file, as another process would have.
 class Peer {
@@ -336,6 +334,21 @@ TEST_F(SettingsStoreTest, InvalidFileIsMovedAsideAndReplacedByAFreshStore) {
     EXPECT_EQ(store->GetInt("AllMoney"), 42);
     EXPECT_EQ(ErrorCount(), 1);
   }
+}
+
+TEST_F(SettingsStoreTest, IntegrityVerdictOfSeveralLinesIsLoggedAsOne) {
+  WriteRealStore(m_file, m_log);
+  DamageKeyIndex(m_file);
+  m_capture.Clear();
+
+  auto store = Open();
+
+  ASSERT_EQ(ErrorCount(), 1);
+  const std::string& line = m_capture.Lines().back().text;
+  // SQLite lists each fault it finds on a line of its own.
+  EXPECT_NE(line.find("integrity check: *** in database main ***\\n"), std::string::npos) << line;
+  EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+  EXPECT_TRUE(store->IsPersistent());
 }
 
 TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemory) {

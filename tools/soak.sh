@@ -5,7 +5,8 @@
 #         N roads not won, game time G s, wall time W s
 # A crash is an exit by signal; a sanitizer report is an AddressSanitizer, LeakSanitizer or
 # undefined-behaviour line in stderr. The output of every run with a crash, a report or an
-# unbalanced ledger is kept and named. Exits 1 when there was any of those three.
+# unbalanced ledger or a road not won is kept and named. Exits 1 when there was a crash, a
+# report or an unbalanced ledger.
 # Usage: soak.sh PROGRAM RUNS [FIRST_SEED]    (JOBS=n runs n at once, default 1)
 set -u
 if [ $# -lt 2 ]; then
@@ -31,7 +32,7 @@ export program work
 
 seq "$first" $((first + runs - 1)) | xargs -P "$jobs" -I{} bash -c 'play {}'
 
-crashes=0 reports=0 unbalanced=0 lost=0 notWon=0 game=0 kept=""
+failed=0 crashes=0 reports=0 unbalanced=0 lost=0 notWon=0 game=0 kept=""
 for ((seed = first; seed < first + runs; seed++)); do
   dir=$work/$seed
   rc=$(cat "$dir/rc" 2>/dev/null || echo 255)
@@ -46,10 +47,14 @@ for ((seed = first; seed < first + runs; seed++)); do
     keep=1
   fi
   lost=$((lost + $(grep -c '^autoplay: level .* lost in ' "$dir/out")))
-  grep -q '^autoplay: 5 of 5 levels won in ' "$dir/out" || notWon=$((notWon + 1))
+  if ! grep -q '^autoplay: 5 of 5 levels won in ' "$dir/out"; then
+    notWon=$((notWon + 1))
+    [ $keep = 1 ] || keep=2  # kept to look at, but the game may lose a level three times
+  fi
   seconds=$(sed -n 's/^autoplay: [0-9]* of [0-9]* levels won in \([0-9.]*\) s.*/\1/p' "$dir/out")
   game=$(awk -v a="$game" -v b="${seconds:-0}" 'BEGIN { printf "%.1f", a + b }')
-  if [ $keep = 1 ]; then kept="$kept $seed"; else rm -rf "$dir"; fi
+  if [ $keep != 0 ]; then kept="$kept $seed"; else rm -rf "$dir"; fi
+  [ $keep = 1 ] && failed=1
 done
 
 echo "soak: $runs runs, $crashes crashes, $reports sanitizer reports, $unbalanced unbalanced" \
@@ -57,7 +62,7 @@ echo "soak: $runs runs, $crashes crashes, $reports sanitizer reports, $unbalance
   "wall time $(($(date +%s) - started)) s"
 if [ -n "$kept" ]; then
   echo "soak: output of seeds$kept kept in $work"
-  exit 1
+else
+  rmdir "$work" 2>/dev/null
 fi
-rmdir "$work" 2>/dev/null
-exit 0
+exit $failed

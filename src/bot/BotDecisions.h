@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "menu/ShopPrices.h"
 #include "platform/math/Math.h"
 
 namespace rb {
@@ -80,9 +81,8 @@ struct ShopStep {
   bool operator==(const ShopStep&) const = default;
 };
 
-/// Weapon prices by code and booster prices by row, as the shop's labels show them.
-inline constexpr std::array<int, 5> kWeaponPrices{0, 1000, 2000, 3000, 5000};
-inline constexpr std::array<int, 6> kBoosterPrices{1000, 1800, 2500, 800, 1200, 2000};
+using shop::kBoosterPrices;
+using shop::kWeaponPrices;
 
 /// Damage decides fights (a katana kills at once, a bat needs five blows), so the best
 /// affordable weapon comes first and the best owned one is equipped. Boosters take only what is

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "state/FirstRun.h"
+#include "menu/ShopPrices.h"
 #include "state/GameNames.h"
 #include "state/Money.h"
 #include "state/SavedKeys.h"
@@ -27,17 +28,17 @@ int MainMenuScript::selectedLevel = 0;
 std::string MainMenuScript::rewardedPlacementId = MainMenuScript::kRewardedPlacement;
 
 namespace {
-constexpr int kAxePrice = 1000;
-constexpr int kMachetePrice = 2000;
-constexpr int kHammerPrice = 3000;
-constexpr int kKatanaPrice = 5000;
+constexpr int kAxePrice = shop::kWeaponPrices[1];
+constexpr int kMachetePrice = shop::kWeaponPrices[2];
+constexpr int kHammerPrice = shop::kWeaponPrices[3];
+constexpr int kKatanaPrice = shop::kWeaponPrices[4];
 
-constexpr int kHPBooster25Price = 1000;
-constexpr int kHPBooster50Price = 1800;
-constexpr int kHPBooster100Price = 2500;
-constexpr int kStaminaBooster25Price = 800;
-constexpr int kStaminaBooster50Price = 1200;
-constexpr int kStaminaBooster100Price = 2000;
+constexpr int kHPBooster25Price = shop::kBoosterPrices[0];
+constexpr int kHPBooster50Price = shop::kBoosterPrices[1];
+constexpr int kHPBooster100Price = shop::kBoosterPrices[2];
+constexpr int kStaminaBooster25Price = shop::kBoosterPrices[3];
+constexpr int kStaminaBooster50Price = shop::kBoosterPrices[4];
+constexpr int kStaminaBooster100Price = shop::kBoosterPrices[5];
 // What each booster size multiplies the saved maximum by.
 constexpr float kBooster25Factor = 1.25f;
 constexpr float kBooster50Factor = 1.5f;

@@ -232,7 +232,8 @@ class FieldReader : public Fields {
       std::string err;
       Asset* target = owner().engine().assets().Resolve(*slot.asset, s, err);
       if (!target) {
-        Bad(name, "field " + Quoted(name) + ": " + err);
+        // The name came from the file: a control character in it must not split the line.
+        Bad(name, "field " + Quoted(name) + ": " + LogText(err, 1024));
         return false;
       }
       slot.assign(target);

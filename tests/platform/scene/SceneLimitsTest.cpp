@@ -7,6 +7,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
+#include "platform/scene/Prefab.h"
 #include "platform/scene/SceneBuilder.h"
 #include "support/EngineFixture.h"
 
@@ -20,7 +21,9 @@ class Knob : public Component {
   Vec3 offset{0, 0, 0};
   std::vector<int> codes;
   std::vector<Binding> onPoke;
+  const Prefab* spawn = nullptr;
   void Describe(Fields& f) override {
+    f.Ref("spawn", spawn);
     f.Value("count", count);
     f.Value("speed", speed);
     f.Value("offset", offset);
@@ -81,6 +84,8 @@ TEST_F(SceneLimitsTest, WrongValuesAreOneLineAtTheirPointer) {
        "at /objects/0/overrides/0/components/0/index: \"index\" must be a whole number"},
       {"override index huge", use + R"({"components": [{"type": "Knob", "index": 1e400}]}]}]})",
        "at /objects/0/overrides/0/components/0/index: number overflow"},
+      {"asset name with a line break", knob + R"("spawn": "T\r\nforged"}]}]})",
+       "at /objects/0/components/0/spawn: field \"spawn\": \"T\\r\\nforged\" is not a template name"},
   };
   const std::map<std::string, std::string> files = {
       {"prefabs/T.json", R"({"name": "T", "components": [{"type": "Knob"}]})"}};
@@ -88,6 +93,7 @@ TEST_F(SceneLimitsTest, WrongValuesAreOneLineAtTheirPointer) {
     const std::string error = LoadError(c.scene, files);
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
     EXPECT_NE(error.find("S.json"), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(error.find_first_of("\r\n"), std::string::npos) << c.what << ": " << error;
   }
 }
 

@@ -400,7 +400,7 @@ GameObject* SceneBuilder::BuildObject(const json& j, Transform* parent, const Wh
     std::string err;
     const Prefab* prefab = m_scene.engine().assets().GetPrefab(p->get<std::string>(), err);
     if (!prefab) {
-      Fail(where, err);
+      Fail(where, LogText(err, 1024));  // the name came from the file
       return nullptr;
     }
     Where inner{&prefab->file(), "", nullptr};

@@ -84,6 +84,8 @@ TEST_F(SceneLimitsTest, WrongValuesAreOneLineAtTheirPointer) {
        "at /objects/0/overrides/0/components/0/index: \"index\" must be a whole number"},
       {"override index huge", use + R"({"components": [{"type": "Knob", "index": 1e400}]}]}]})",
        "at /objects/0/overrides/0/components/0/index: number overflow"},
+      {"template name with a line break", R"({"objects": [{"prefab": "T\r\nforged"}]})",
+       "at /objects/0: \"T\\r\\nforged\" is not a template name"},
       {"asset name with a line break", knob + R"("spawn": "T\r\nforged"}]}]})",
        "at /objects/0/components/0/spawn: field \"spawn\": \"T\\r\\nforged\" is not a template name"},
   };

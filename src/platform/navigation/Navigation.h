@@ -34,8 +34,9 @@ struct NavMeshSettings;
 /// the file is corrupt.
 class Navigation : public EngineSystem {
  public:
-  /// Agents the crowd holds before it grows (it doubles whenever it is full).
-  static constexpr int kInitialCrowdCapacity = 1024;
+  /// Agents the crowd holds before it grows (it doubles whenever it is full). Small: every
+  /// crowd step walks all of its slots, the empty ones too, and a level has a few dozen.
+  static constexpr int kInitialCrowdCapacity = 64;
   /// Avoidance quality levels an agent can pick (NavMeshAgent::avoidanceType).
   static constexpr int kAvoidanceTypes = 4;
 

@@ -51,6 +51,7 @@ Quat RotationOf(const Mat4& m) {
 }  // namespace
 
 Mat4 AnimatedModel::NodeMatrix(std::string_view name) const {
+  EnsurePose();
   const int index = m_model ? m_model->FindNode(name) : -1;
   if (index < 0 || static_cast<std::size_t>(index) >= m_modelSpace.size()) return Mat4(1.0f);
   return m_modelSpace[static_cast<std::size_t>(index)];
@@ -92,8 +93,8 @@ void AnimatedModel::SampleInto(const Model::Clip* clip, float phase, Pose& pose)
   if (clip) SampleClip(*clip, phase * clip->duration, pose);
 }
 
-void AnimatedModel::PoseState(int state, float time, const Animator& animator, Pose& pose) {
-  const auto& info = animator.controller()->states()[static_cast<std::size_t>(state)];
+void AnimatedModel::PoseState(int state, float time, Pose& pose) {
+  const auto& info = m_resolvedController->states()[static_cast<std::size_t>(state)];
   const float phase = Phase(time / info.length, info.loop);
   const std::size_t cycle = std::min(m_blendClips.size(), blendThresholds.size());
   if (state != m_blendStateIndex || cycle == 0) {
@@ -102,7 +103,7 @@ void AnimatedModel::PoseState(int state, float time, const Animator& animator, P
   }
   // The locomotion cycle: every clip at the same phase so feet stay in step, the two clips
   // around the parameter mixed by where it lies between their thresholds.
-  const float value = animator.GetFloat(blendParameter);
+  const float value = m_blendValue;
   std::size_t upper = 0;
   while (upper < cycle && blendThresholds[upper] < value) ++upper;
   if (upper == 0 || upper == cycle) {
@@ -116,7 +117,7 @@ void AnimatedModel::PoseState(int state, float time, const Animator& animator, P
   BlendPose(pose, m_scratch, weight);
 }
 
-void AnimatedModel::UpdatePose() {
+bool AnimatedModel::Capture() {
   const MeshRenderer* renderer = FindRenderer();
   const Model* model = renderer ? renderer->model : nullptr;
   if (!model) {
@@ -125,7 +126,8 @@ void AnimatedModel::UpdatePose() {
     m_local.clear();
     m_modelSpace.clear();
     m_posed = false;
-    return;
+    m_stale = false;
+    return false;
   }
   if (model != m_model) {
     m_model = model;
@@ -136,22 +138,53 @@ void AnimatedModel::UpdatePose() {
   const AnimatorController* controller = animator ? animator->controller() : nullptr;
   if (!m_resolved || controller != m_resolvedController) Resolve(*model, controller);
 
-  const Animator::Playback current = controller ? animator->CurrentState() : Animator::Playback{};
+  // Only states of this controller pose; anything else falls back to the rest pose.
   const auto stateCount = controller ? static_cast<int>(controller->states().size()) : 0;
-  if (current.state >= 0 && current.state < stateCount) {
-    PoseState(current.state, current.time, *animator, m_local);
-    const Animator::Playback previous = animator->PreviousState();
-    if (previous.state >= 0 && previous.state < stateCount) {
-      PoseState(previous.state, previous.time, *animator, m_from);
-      BlendPose(m_from, m_local, animator->BlendWeight());
+  const auto valid = [stateCount](const Animator::Playback& p) {
+    return p.state >= 0 && p.state < stateCount;
+  };
+  m_current = controller ? animator->CurrentState() : Animator::Playback{};
+  m_previous = Animator::Playback{};
+  if (valid(m_current)) {
+    m_previous = animator->PreviousState();
+    if (!valid(m_previous)) m_previous = Animator::Playback{};
+    else m_blendWeight = animator->BlendWeight();
+  } else {
+    m_current = Animator::Playback{};
+  }
+  if (m_blendStateIndex >= 0 &&
+      (m_current.state == m_blendStateIndex || m_previous.state == m_blendStateIndex))
+    m_blendValue = animator->GetFloat(blendParameter);
+  m_stale = true;
+  return true;
+}
+
+void AnimatedModel::ComputePose() {
+  m_stale = false;
+  if (!m_model) return;
+  if (m_current.state >= 0) {
+    PoseState(m_current.state, m_current.time, m_local);
+    if (m_previous.state >= 0) {
+      PoseState(m_previous.state, m_previous.time, m_from);
+      BlendPose(m_from, m_local, m_blendWeight);
       std::swap(m_from, m_local);
     }
   } else {
     m_local = m_rest;
   }
-  ModelSpaceMatrices(*model, m_local, m_modelSpace);
+  ModelSpaceMatrices(*m_model, m_local, m_modelSpace);
   m_posed = true;
-  ApplyAttach(*renderer);
+}
+
+void AnimatedModel::UpdatePose() {
+  if (!Capture()) return;
+  ComputePose();
+  ApplyAttach(*FindRenderer());
+}
+
+void AnimatedModel::MarkPoseStale() {
+  if (attachTarget) UpdatePose();
+  else Capture();
 }
 
 void AnimatedModel::ApplyAttach(const MeshRenderer& renderer) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/animation/Animator.h"
 #include "platform/math/Math.h"
 #include "platform/render/Pose.h"
 
@@ -44,19 +45,29 @@ class AnimatedModel : public Component {
 
   /// True once a pose has been computed (after the first Animate with a model); before that
   /// the accessors below hold the rest pose of the model, or nothing without one.
-  bool HasPose() const { return m_posed; }
+  bool HasPose() const { return m_posed || m_stale; }
   /// The model posed (the MeshRenderer's), or nullptr.
   const Model* model() const { return m_model; }
   /// This frame's local transform of each node (index as Model::nodes()).
-  const Pose& LocalPose() const { return m_local; }
+  const Pose& LocalPose() const {
+    EnsurePose();
+    return m_local;
+  }
   /// This frame's model-space matrix of each node (node space to model space, metres).
-  const std::vector<Mat4>& ModelMatrices() const { return m_modelSpace; }
+  const std::vector<Mat4>& ModelMatrices() const {
+    EnsurePose();
+    return m_modelSpace;
+  }
   /// The model-space matrix of node `name`; identity when the node is unknown.
   Mat4 NodeMatrix(std::string_view name) const;
 
   /// Recomputes the pose from the animator now; called by ModelPosing each frame, callable
   /// from tests and tools. Without a model only clears; without an animator, rest pose.
   void UpdatePose();
+  /// This frame's pose step (ModelPosing): notes the animator's playback now and leaves the
+  /// sampling to the first read of the pose, so a pose nobody reads costs nothing. An
+  /// attach target still moves every frame, so such a model poses at once.
+  void MarkPoseStale();
   /// The clip name state `state` plays (stateClips, else the name itself).
   std::string ClipForState(std::string_view state) const;
 
@@ -71,7 +82,15 @@ class AnimatedModel : public Component {
   const Animator* FindAnimator() const;
   const MeshRenderer* FindRenderer() const;
   void Resolve(const Model& model, const AnimatorController* controller);
-  void PoseState(int state, float time, const Animator& animator, Pose& pose);
+  // Takes what the pose depends on from the renderer and animator now; false: no model.
+  bool Capture();
+  // Samples the captured playback into m_local and m_modelSpace.
+  void ComputePose();
+  void EnsurePose() const {
+    // The pose of a non-const component is computed on demand; reading it stays logically const.
+    if (m_stale) const_cast<AnimatedModel*>(this)->ComputePose();
+  }
+  void PoseState(int state, float time, Pose& pose);
   void SampleInto(const Model::Clip* clip, float phase, Pose& pose) const;
   void ApplyAttach(const MeshRenderer& renderer) const;
 
@@ -89,6 +108,12 @@ class AnimatedModel : public Component {
   Pose m_scratch;  // the second clip of a blend-cycle segment
   std::vector<Mat4> m_modelSpace;
   bool m_posed = false;
+  // Playback noted by the last Capture, sampled on the next read while m_stale.
+  Animator::Playback m_current;
+  Animator::Playback m_previous;
+  float m_blendWeight = 1.0f;
+  float m_blendValue = 0.0f;
+  bool m_stale = false;
 };
 
 }  // namespace rb

@@ -8,9 +8,10 @@ namespace rb {
 
 void ModelPosing::Animate(Scene& scene, float dt) {
   m_iterating = true;
-  // By index: nothing here adds models, but a pose must never read a freed slot.
+  // By index: nothing here adds models, but a pose must never read a freed slot. Sampling
+  // waits for the first read (renderer, scripts), so headless frames mostly skip it.
   for (std::size_t i = 0; i < m_models.size(); ++i)
-    if (AnimatedModel* model = m_models[i]) model->UpdatePose();
+    if (AnimatedModel* model = m_models[i]) model->MarkPoseStale();
   m_iterating = false;
   if (m_holes) {
     std::erase(m_models, nullptr);

@@ -15,7 +15,8 @@ class AnimatedModel;
 /// Owned by the engine (engine.Get<ModelPosing>()); main thread only.
 class ModelPosing : public EngineSystem {
  public:
-  /// Poses each running AnimatedModel, then moves its attach target.
+  /// Notes each running AnimatedModel's playback (posed on first read); models with an
+  /// attach target pose now and move it.
   void Animate(Scene& scene, float dt) override;
 
   /// AnimatedModels running now (enabled, on active objects).

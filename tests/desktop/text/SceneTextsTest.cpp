@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "desktop/text/TextTesting.h"
+#include "support/CodePoints.h"
 
 namespace rb {
 namespace {
@@ -56,16 +56,6 @@ std::vector<ShownText> EveryShownText() {
   return texts;
 }
 
-std::string Hex(const std::vector<char32_t>& codes) {
-  std::string out;
-  for (char32_t c : codes) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, " U+%04X", static_cast<unsigned>(c));
-    out += buffer;
-  }
-  return out;
-}
-
 // Every word a screen can show, in every language, has a glyph in some font: no boxes.
 TEST(SceneTextsTest, EveryTextOfEveryScreenHasAllItsGlyphs) {
   RB_TEXT_LAYOUTER_OR_FAIL(layouter);
@@ -80,7 +70,7 @@ TEST(SceneTextsTest, EveryTextOfEveryScreenHasAllItsGlyphs) {
     request.maxWidth = 400;
     const TextLayout& layout = layouter->Layout(request);
     EXPECT_FALSE(layout.missingGlyph)
-        << shown.where << ": \"" << shown.text << "\" lacks" << Hex(layout.missing);
+        << shown.where << ": \"" << shown.text << "\" lacks" << test::HexCodePoints(layout.missing);
     if (!shown.text.empty() && shown.text.find_first_not_of(" \n") != std::string::npos)
       EXPECT_FALSE(layout.quads.empty()) << shown.where << ": \"" << shown.text << "\"";
   }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "support/GameStatics.h"
 #include "support/ScriptedAdNetworks.h"
 #include "support/StoreSeeding.h"
+#include "support/CodePoints.h"
 
 // Every word of every screen, in every language, at the window and phone sizes players have,
 // laid out as the UI pass lays it out: inside its rect, with a glyph for every character.
@@ -81,16 +81,6 @@ const TextLayout& LaidOutAsDrawn(TextRenderer& text, const UiElement& e, float s
 std::string Shown(const std::string& text) {
   std::string out;
   for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
-  return out;
-}
-
-std::string Hex(const std::vector<char32_t>& codes) {
-  std::string out;
-  for (char32_t c : codes) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, " U+%04X", static_cast<unsigned>(c));
-    out += buffer;
-  }
   return out;
 }
 
@@ -171,7 +161,7 @@ class TextFitTest : public EngineTest {
             << (laidOut.lines.size() == 1 ? " line" : " lines") << " at " << laidOut.lineHeight
             << " px line height, font " << e.text->fontSize << " min " << e.text->minFontSize
             << ") in a " << e.rect.width << " x " << e.rect.height << " px rect\n";
-      if (laidOut.missingGlyph) out << line << "lacks" << Hex(laidOut.missing) << "\n";
+      if (laidOut.missingGlyph) out << line << "lacks" << test::HexCodePoints(laidOut.missing) << "\n";
     }
     EXPECT_EQ(text.layouter().ShapedLayouts(), shapedByPass)
         << sceneName << " " << kLanguageNames[language] << " " << size.name

@@ -31,11 +31,7 @@ GlTexture& GlTexture::operator=(GlTexture&& o) noexcept {
 }
 
 void GlTexture::CreateImage(int width, int height, const std::uint8_t* rgba) {
-  Release();
-  glGenTextures(1, &m_id);
-  glBindTexture(GL_TEXTURE_2D, m_id);
-  m_width = width;
-  m_height = height;
+  Recreate(width, height);
   // GL's first row is the bottom one; the picture's is the top. Sampling with v flipped
   // would be one more convention, so the rows go up as they are and uv (0, 0) is the
   // picture's top-left, as glTF and the primitives expect.
@@ -48,11 +44,7 @@ void GlTexture::CreateImage(int width, int height, const std::uint8_t* rgba) {
 }
 
 void GlTexture::CreateDisplayImage(int width, int height, const std::uint8_t* rgba) {
-  Release();
-  glGenTextures(1, &m_id);
-  glBindTexture(GL_TEXTURE_2D, m_id);
-  m_width = width;
-  m_height = height;
+  Recreate(width, height);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Row 0 goes up first, so v = 0 is the picture's top row, as for CreateImage.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -62,11 +54,7 @@ void GlTexture::CreateDisplayImage(int width, int height, const std::uint8_t* rg
 }
 
 void GlTexture::CreateFloatTable(int width, int height) {
-  Release();
-  glGenTextures(1, &m_id);
-  glBindTexture(GL_TEXTURE_2D, m_id);
-  m_width = width;
-  m_height = height;
+  Recreate(width, height);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
   Parameters(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
 }
@@ -78,15 +66,20 @@ void GlTexture::UpdateFloatRows(int rows, const float* rgba) {
 }
 
 void GlTexture::CreateShadowDepth(int size) {
-  Release();
-  glGenTextures(1, &m_id);
-  glBindTexture(GL_TEXTURE_2D, m_id);
-  m_width = m_height = size;
+  Recreate(size, size);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   Parameters(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
+
+void GlTexture::Recreate(int width, int height) {
+  Release();
+  glGenTextures(1, &m_id);
+  glBindTexture(GL_TEXTURE_2D, m_id);
+  m_width = width;
+  m_height = height;
 }
 
 void GlTexture::Release() {

@@ -41,6 +41,9 @@ class GlTexture {
   void Bind(int unit) const;
 
  private:
+  // A fresh texture name of this size, bound; the old one is deleted.
+  void Recreate(int width, int height);
+
   unsigned m_id = 0;
   int m_width = 0;
   int m_height = 0;

@@ -14,6 +14,7 @@
 #include "state/SavedKeys.h"
 #include "support/EngineFixture.h"
 #include "support/GameStatics.h"
+#include "support/RoadKit.h"
 #include "support/StoreSeeding.h"
 
 namespace rb {
@@ -38,13 +39,6 @@ class AutoplayBotTest : public test::EngineTest {
     for (const std::string& each : engine().assets().SceneFileNames())
       if (each == name) return true;
     return false;
-  }
-
-  // The kit the road gives before its last level: the hammer, the first-run maxima.
-  void HammerKit() {
-    SettingsStore& s = engine().settings();
-    for (auto key : {keys::kAxeBought, keys::kMacheteBought, keys::kHammerBought}) s.SetInt(key, 1);
-    s.SetInt(keys::kWeaponType, 3);
   }
 
   // Plays `level` once with `policy`; the bot's lines. Bounded by the bot's own give-up time.
@@ -112,14 +106,14 @@ TEST_F(AutoplayBotTest, AChangeOfTheBalanceNobodyExplainsFailsTheRun) {
 
 TEST_F(AutoplayBotTest, WinsTheLastLevelWithTheRoadsKit) {
   if (!HasScene("5")) GTEST_SKIP() << "level 5 is not in the game yet";
-  HammerKit();
+  test::SeedHammerKit(engine().settings());
   const std::string out = Play("5", BotPolicy::Player);
   EXPECT_NE(out.find("autoplay: level 5 won"), std::string::npos) << out;
 }
 
 TEST_F(AutoplayBotTest, AMasherDoesNotWinTheLastLevel) {
   if (!HasScene("5")) GTEST_SKIP() << "level 5 is not in the game yet";
-  HammerKit();
+  test::SeedHammerKit(engine().settings());
   const std::string out = Play("5", BotPolicy::Masher);
   EXPECT_NE(out.find("autoplay: level 5 lost"), std::string::npos) << out;
   EXPECT_EQ(engine().settings().GetInt(keys::kCompletedLevels), 0);

@@ -103,10 +103,15 @@ void BuildArena(Engine& engine, int enemies, float noticeRadius = 8) {
     player->GetComponent<Rigidbody>()->SetIsKinematic(true);
     player->AddComponent<Circler>();
     const Prefab& enemy = *engine.assets().GetPrefab("Enemy", error);
+    // Deterministic starts spread evenly over the arena, away from the walls, whatever the
+    // crowd's size: a small crowd is as likely to meet the player as a big one, so the cost per
+    // fighter compares the same mix of patrols and chases and only the crowding differs.
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(enemies))));
+    const float spacing = 52.0f / static_cast<float>(columns);
+    const float patrol = std::min(1.5f, spacing * 0.75f);
     for (int i = 0; i < enemies; ++i) {
-      // Deterministic starts on a grid over the arena, away from the walls.
-      float x = -26.0f + static_cast<float>(i % 27) * 2.0f;
-      float z = -26.0f + static_cast<float>((i / 27) % 27) * 2.0f;
+      float x = -26.0f + (static_cast<float>(i % columns) + 0.5f) * spacing;
+      float z = -26.0f + (static_cast<float>(i / columns) + 0.5f) * spacing;
       GameObject* e = s.Instantiate(enemy, {x, 0, z}, IdentityQuat());
       TeacherAI* ai = e->GetComponent<TeacherAI>();
       ai->isFighter = true;
@@ -114,7 +119,8 @@ void BuildArena(Engine& engine, int enemies, float noticeRadius = 8) {
       e->GetComponent<NavMeshAgent>()->SetAvoidanceType(1);
       for (int w = 0; w < 4; ++w) {
         GameObject& p = s.CreateObject("W");
-        p.transform().SetPosition({x + (w == 1 || w == 2 ? 1.5f : 0), 0, z + (w >= 2 ? 1.5f : 0)});
+        p.transform().SetPosition(
+            {x + (w == 1 || w == 2 ? patrol : 0), 0, z + (w >= 2 ? patrol : 0)});
         ai->waypoints.push_back(&p);
       }
     }

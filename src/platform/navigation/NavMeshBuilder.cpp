@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/navigation/NavMeshData.h"
+#include "platform/navigation/NavMeshPasses.h"
 #include "platform/navigation/NavMeshSource.h"
 
 namespace rb {
@@ -161,14 +162,18 @@ TileResult BuildTile(const TileInput& in, int tx, int tz) {
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
   ClearBuriedFloors(*hf, *in.source, in.minSolidHeight);
 
+  // The compact field, erosion and regions are our own passes (NavMeshPasses): the same
+  // result as Recast's, at a fraction of their cost on open floors.
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
+  std::vector<NavMeshPasses::EdgeSpan> edges;
+  if (!chf || !NavMeshPasses::BuildCompactHeightfield(cfg.walkableHeight, cfg.walkableClimb, *hf,
+                                                      *chf, edges))
     return fail("compact heightfield");
   hf.reset();
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erosion");
+  NavMeshPasses::ErodeWalkableArea(cfg.walkableRadius, *chf, edges);
   // Layer partitioning: close to watershed quality at a fraction of its cost. (Monotone is
   // cheaper itself, but its long thin polygons cost more later than it saves.)
-  if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea)) return fail("regions");
+  NavMeshPasses::BuildLayerRegions(*chf, cfg.borderSize, cfg.minRegionArea);
 
   std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
   if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))

@@ -17,60 +17,88 @@ namespace {
 std::atomic<std::uint64_t> g_changeClock{0};
 }  // namespace
 
-void Transform::Touch(bool shape) {
+void Transform::Touch(std::uint8_t stale, bool shape) {
   m_stamp = g_changeClock.fetch_add(1, std::memory_order_relaxed) + 1;
   if (shape) m_shapeStamp = m_stamp;
+  MarkStale(stale);
 }
 
-std::uint64_t Transform::ChangeStamp() const {
-  std::uint64_t stamp = m_stamp;
-  for (const Transform* t = m_parent; t; t = t->m_parent) stamp = std::max(stamp, t->m_stamp);
-  return stamp;
+void Transform::MarkStale(std::uint8_t bits) {
+  m_stale |= bits;
+  // Children that nobody has read since they were last marked still have every bit set, so
+  // only the bits some child has refreshed need to go down; an untouched child is not visited.
+  const std::uint8_t down = m_freshBelow & bits;
+  if (!down) return;
+  m_freshBelow &= static_cast<std::uint8_t>(~down);
+  for (Transform* c : m_children) c->MarkStale(down);
 }
 
-std::uint64_t Transform::ShapeStamp() const {
-  std::uint64_t stamp = m_shapeStamp;
-  for (const Transform* t = m_parent; t; t = t->m_parent) stamp = std::max(stamp, t->m_shapeStamp);
-  return stamp;
+void Transform::Refreshed(std::uint8_t bit) const {
+  m_stale &= static_cast<std::uint8_t>(~bit);
+  if (m_parent) m_parent->m_freshBelow |= bit;
+}
+
+// Each refresh takes the parent's value through its getter, even where the formula does not
+// need it, so that a transform is never fresher than its parent: MarkStale relies on that.
+// The arithmetic is the same, in the same order, as working through the chain on every read.
+
+void Transform::RefreshPosition() const {
+  if (m_parent) {
+    m_parent->Position();
+    m_worldPosition = m_parent->TransformPoint(m_localPosition);
+  } else {
+    m_worldPosition = m_localPosition;
+  }
+  Refreshed(kPosition);
+}
+
+void Transform::RefreshRotation() const {
+  m_worldRotation =
+      m_parent ? glm::normalize(m_parent->Rotation() * m_localRotation) : m_localRotation;
+  Refreshed(kRotation);
+}
+
+void Transform::RefreshScale() const {
+  m_worldScale = m_parent ? m_parent->LossyScale() * m_localScale : m_localScale;
+  Refreshed(kScale);
+}
+
+void Transform::RefreshMatrix() const {
+  Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::toMat4(m_localRotation) *
+               glm::scale(Mat4(1.0f), m_localScale);
+  m_localToWorld = m_parent ? m_parent->LocalToWorld() * local : local;
+  Refreshed(kMatrix);
+}
+
+void Transform::RefreshStamps() const {
+  m_worldStamp = m_stamp;
+  m_worldShapeStamp = m_shapeStamp;
+  if (m_parent) {
+    m_worldStamp = std::max(m_worldStamp, m_parent->ChangeStamp());
+    m_worldShapeStamp = std::max(m_worldShapeStamp, m_parent->ShapeStamp());
+  }
+  Refreshed(kStamp);
 }
 
 Vec3 Transform::LocalEulerAngles() const { return rb::EulerAngles(m_localRotation); }
 void Transform::SetLocalEulerAngles(const Vec3& degrees) {
   m_localRotation = Euler(degrees);
-  Touch();
-}
-
-Vec3 Transform::Position() const {
-  return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
-}
-
-Quat Transform::Rotation() const {
-  return m_parent ? glm::normalize(m_parent->Rotation() * m_localRotation) : m_localRotation;
+  Touch(kTurned);
 }
 
 void Transform::SetPosition(const Vec3& p) {
   m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
-  Touch();
+  Touch(kMoved);
 }
 
 void Transform::SetRotation(const Quat& q) {
   Quat n = glm::normalize(q);
   m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->Rotation()) * n) : n;
-  Touch();
+  Touch(kTurned);
 }
 
 Vec3 Transform::EulerAngles() const { return rb::EulerAngles(Rotation()); }
 void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
-
-Vec3 Transform::LossyScale() const {
-  return m_parent ? m_parent->LossyScale() * m_localScale : m_localScale;
-}
-
-Mat4 Transform::LocalToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::toMat4(m_localRotation) *
-               glm::scale(Mat4(1.0f), m_localScale);
-  return m_parent ? m_parent->LocalToWorld() * local : local;
-}
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
   Vec3 p = m_localRotation * (m_localScale * local) + m_localPosition;
@@ -91,7 +119,7 @@ Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
 
 void Transform::Rotate(const Vec3& eulerDegrees) {
   m_localRotation = glm::normalize(m_localRotation * Euler(eulerDegrees));
-  Touch();
+  Touch(kTurned);
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
@@ -112,7 +140,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   m_parent = parent;
   if (m_parent) m_parent->m_children.push_back(this);
-  Touch(true);
+  Touch(kEverything, true);
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
@@ -120,6 +148,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto safeDiv = [](float v, float s) { return s == 0.0f ? v : v / s; };
     m_localScale = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
                     safeDiv(scale.z, parentScale.z)};
+    MarkStale(kScaled);
   }
   m_owner->OnParentChanged();
 }

@@ -11,7 +11,10 @@ namespace rb {
 class GameObject;
 
 /// Position, rotation and scale of a game object, relative to its parent. Every object has
-/// exactly one, held by value; world values are derived from the parent chain on demand.
+/// exactly one, held by value. World values are derived from the parent chain and kept until a
+/// set on this transform or an ancestor, or a new parent, makes them stale; the next read works
+/// them out again. Those reads fill a cache, so const as they are, they belong to the main
+/// thread only: anything handed to a worker must be read out beforehand.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : m_owner(&owner) {}
@@ -26,29 +29,38 @@ class Transform {
   const Vec3& LocalScale() const { return m_localScale; }
   void SetLocalPosition(const Vec3& p) {
     m_localPosition = p;
-    Touch();
+    Touch(kMoved);
   }
   void SetLocalRotation(const Quat& q) {
     m_localRotation = glm::normalize(q);
-    Touch();
+    Touch(kTurned);
   }
   void SetLocalScale(const Vec3& s) {
     m_localScale = s;
-    Touch(true);
+    Touch(kScaled, true);
   }
   /// Degrees, each in [0, 360), applied roll, pitch, yaw.
   Vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const Vec3& degrees);
 
   /// World values.
-  Vec3 Position() const;
-  Quat Rotation() const;
+  Vec3 Position() const {
+    if (m_stale & kPosition) RefreshPosition();
+    return m_worldPosition;
+  }
+  Quat Rotation() const {
+    if (m_stale & kRotation) RefreshRotation();
+    return m_worldRotation;
+  }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   Vec3 EulerAngles() const;
   void SetEulerAngles(const Vec3& degrees);
   /// Scale as seen in the world; exact only without skew from rotated non-uniform parents.
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const {
+    if (m_stale & kScale) RefreshScale();
+    return m_worldScale;
+  }
 
   /// The object's axes in world space (unit length).
   Vec3 Right() const { return Rotation() * kRight; }
@@ -56,7 +68,10 @@ class Transform {
   Vec3 Forward() const { return Rotation() * kForward; }
 
   /// Local-to-world matrix (translation, rotation, scale of the whole chain).
-  Mat4 LocalToWorld() const;
+  Mat4 LocalToWorld() const {
+    if (m_stale & kMatrix) RefreshMatrix();
+    return m_localToWorld;
+  }
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
   /// Directions are rotated only (no scale).
@@ -84,23 +99,66 @@ class Transform {
   int SiblingIndex() const;
 
   /// Rises whenever the world position, rotation or scale may have changed (a set on this
-  /// transform or an ancestor, or a new parent); stays put otherwise. Walks the parent chain
-  /// without any matrix work, so a system can skip unchanged objects cheaply.
-  std::uint64_t ChangeStamp() const;
+  /// transform or an ancestor, or a new parent); stays put otherwise. Kept with the world
+  /// values and as cheap to read, so a system can skip unchanged objects.
+  std::uint64_t ChangeStamp() const {
+    if (m_stale & kStamp) RefreshStamps();
+    return m_worldStamp;
+  }
   /// Like ChangeStamp, for the world scale and the parent chain only.
-  std::uint64_t ShapeStamp() const;
+  std::uint64_t ShapeStamp() const {
+    if (m_stale & kStamp) RefreshStamps();
+    return m_worldShapeStamp;
+  }
 
  private:
-  void Touch(bool shape = false);
+  // Which kept world values are out of date. A bit set on a transform is set on all its
+  // descendants too (a refresh fills the parent's value first), and a parent notes in
+  // m_freshBelow which bits its children have cleared since it last marked them. So marking a
+  // subtree goes down only to children that were read in between, and repeated sets on one
+  // object cost nothing extra.
+  enum : std::uint8_t {
+    kPosition = 1,
+    kRotation = 2,
+    kScale = 4,
+    kMatrix = 8,
+    kStamp = 16,  // both stamps: they go stale together
+  };
+  static constexpr std::uint8_t kMoved = kPosition | kMatrix | kStamp;
+  static constexpr std::uint8_t kTurned = kMoved | kRotation;
+  static constexpr std::uint8_t kScaled = kMoved | kScale;
+  static constexpr std::uint8_t kEverything = kTurned | kScale;
+
+  /// A local value changed: takes a new stamp (and shape stamp with `shape`) and marks `stale`
+  /// on this transform and everything below it.
+  void Touch(std::uint8_t stale, bool shape = false);
+  void MarkStale(std::uint8_t bits);
+  void Refreshed(std::uint8_t bit) const;
+  void RefreshPosition() const;
+  void RefreshRotation() const;
+  void RefreshScale() const;
+  void RefreshMatrix() const;
+  void RefreshStamps() const;
 
   GameObject* m_owner;
   Transform* m_parent = nullptr;
+  // Next to the children, which marking reads as well.
+  mutable std::uint8_t m_stale = kEverything;
+  mutable std::uint8_t m_freshBelow = 0;
   std::vector<Transform*> m_children;
   Vec3 m_localPosition{0, 0, 0};
   Quat m_localRotation{1, 0, 0, 0};
   Vec3 m_localScale{1, 1, 1};
   std::uint64_t m_stamp = 0;
   std::uint64_t m_shapeStamp = 0;
+  // World values, valid where the matching m_stale bit is clear. A root keeps copies of its
+  // local ones, so that every read takes the same short path.
+  mutable Vec3 m_worldPosition{0, 0, 0};
+  mutable Quat m_worldRotation{1, 0, 0, 0};
+  mutable Vec3 m_worldScale{1, 1, 1};
+  mutable std::uint64_t m_worldStamp = 0;
+  mutable std::uint64_t m_worldShapeStamp = 0;
+  mutable Mat4 m_localToWorld{1.0f};
 };
 
 }  // namespace rb

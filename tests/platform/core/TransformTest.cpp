@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -13,6 +18,33 @@ namespace rb::test {
 namespace {
 
 constexpr float kEps = 1e-5f;
+
+// World values worked out from the local ones up the whole chain on every call, the way a
+// transform with nothing kept would: what the kept values must equal, to the bit.
+Quat ChainRotation(const Transform& t) {
+  return t.Parent() ? glm::normalize(ChainRotation(*t.Parent()) * t.LocalRotation())
+                    : t.LocalRotation();
+}
+Vec3 ChainScale(const Transform& t) {
+  return t.Parent() ? ChainScale(*t.Parent()) * t.LocalScale() : t.LocalScale();
+}
+Mat4 ChainMatrix(const Transform& t) {
+  const Mat4 local = glm::translate(Mat4(1.0f), t.LocalPosition()) *
+                     glm::toMat4(t.LocalRotation()) * glm::scale(Mat4(1.0f), t.LocalScale());
+  return t.Parent() ? ChainMatrix(*t.Parent()) * local : local;
+}
+// TransformPoint keeps nothing between calls, so it serves as the reference for positions.
+Vec3 ChainPosition(const Transform& t) {
+  return t.Parent() ? t.Parent()->TransformPoint(t.LocalPosition()) : t.LocalPosition();
+}
+
+void ExpectWorldValuesFresh(const Transform& t) {
+  SCOPED_TRACE(t.gameObject().name());
+  EXPECT_EQ(t.Position(), ChainPosition(t));
+  EXPECT_TRUE(t.Rotation() == ChainRotation(t));
+  EXPECT_EQ(t.LossyScale(), ChainScale(t));
+  EXPECT_TRUE(t.LocalToWorld() == ChainMatrix(t));
+}
 
 // A chain whose turns are about different axes, so a product taken in the wrong order
 // shows: A at (10, 0, 0) yawed 90 and scaled 2; B under it at (0, 0, 1) pitched 90; C under
@@ -98,6 +130,91 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
   EXPECT_TRUE(VecNear(d.LocalScale(), {1, 1, 1}, kEps));
   EXPECT_EQ(a.ChildCount(), 1);
   EXPECT_EQ(b.ChildCount(), 1);
+}
+
+// A run of edits to the chain with a root D that joins and leaves it. After each edit the
+// test reads one value of one transform, so the next edit meets a hierarchy in which some
+// kept values are up to date and others are not.
+class TransformEditTest : public TransformTest {
+ protected:
+  enum class Read { Position, Rotation, Scale, Matrix };
+  struct Edit {
+    const char* what;
+    std::function<void()> apply;
+    Transform* changed;  // it and its descendants must get new stamps
+    bool shape;          // ... new shape stamps too
+    Transform* probe;
+    Read read;
+  };
+
+  TransformEditTest() : d(scene().CreateObject("D").transform()) {
+    d.SetPosition({-4, 2, 5});
+    d.SetRotation(AngleAxis(40, kForward));
+    d.SetLocalScale({1, 0.5f, 2});
+  }
+
+  Transform& d;
+  Transform* const all[4] = {&a, &b, &c, &d};
+  const Edit edits[13] = {
+      {"A moves", [&] { a.SetLocalPosition({3, 1, -2}); }, &a, false, &c, Read::Position},
+      {"A moves again", [&] { a.SetPosition({4, 0, 0}); }, &a, false, &c, Read::Position},
+      {"A turns", [&] { a.SetRotation(AngleAxis(-30, kRight)); }, &a, false, &c, Read::Position},
+      {"A turns again", [&] { a.Rotate({10, 20, 30}); }, &a, false, &b, Read::Rotation},
+      {"B scales unevenly", [&] { b.SetLocalScale({1, 3, 0.5f}); }, &b, true, &c, Read::Scale},
+      {"A scales", [&] { a.SetLocalScale({0.5f, 0.5f, 0.5f}); }, &a, true, &c, Read::Matrix},
+      {"B turns", [&] { b.SetLocalEulerAngles({0, 45, 15}); }, &b, false, &c, Read::Rotation},
+      {"D goes under C", [&] { d.SetParent(&c); }, &d, true, &d, Read::Matrix},
+      {"A moves, three above D", [&] { a.SetLocalPosition({-1, 7, 2}); }, &a, false, &d,
+       Read::Position},
+      {"C leaves, keeping its locals", [&] { c.SetParent(nullptr, false); }, &c, true, &d,
+       Read::Scale},
+      {"C goes back under A", [&] { c.SetParent(&a); }, &c, true, &d, Read::Position},
+      {"B moves, no longer above C", [&] { b.SetPosition({0, 0, 9}); }, &b, false, &b,
+       Read::Position},
+      {"C looks away", [&] { c.LookAt({20, 5, -3}); }, &c, false, &d, Read::Rotation},
+  };
+};
+
+TEST_F(TransformEditTest, KeptWorldValuesEqualTheChainsAfterEveryEdit) {
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    e.apply();
+    const Transform& t = *e.probe;
+    switch (e.read) {
+      case Read::Position: EXPECT_EQ(t.Position(), ChainPosition(t)); break;
+      case Read::Rotation: EXPECT_TRUE(t.Rotation() == ChainRotation(t)); break;
+      case Read::Scale: EXPECT_EQ(t.LossyScale(), ChainScale(t)); break;
+      case Read::Matrix: EXPECT_TRUE(t.LocalToWorld() == ChainMatrix(t)); break;
+    }
+  }
+  for (const Transform* t : all) ExpectWorldValuesFresh(*t);
+  EXPECT_EQ(a.ChildCount(), 2);
+  EXPECT_EQ(b.ChildCount(), 0);
+  EXPECT_EQ(c.GetChild(0), &d);
+}
+
+TEST_F(TransformEditTest, StampsRiseForTheEditedTransformAndItsDescendantsOnly) {
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    std::uint64_t change[4], shape[4];
+    for (int i = 0; i < 4; ++i) {
+      change[i] = all[i]->ChangeStamp();
+      shape[i] = all[i]->ShapeStamp();
+    }
+    e.apply();
+    for (int i = 0; i < 4; ++i) {
+      const Transform& t = *all[i];
+      SCOPED_TRACE(t.gameObject().name());
+      const bool below = &t == e.changed || t.IsChildOf(*e.changed);
+      EXPECT_EQ(t.ChangeStamp() > change[i], below);
+      EXPECT_EQ(t.ShapeStamp() > shape[i], below && e.shape);
+      if (!below) {
+        EXPECT_EQ(t.ChangeStamp(), change[i]);
+        EXPECT_EQ(t.ShapeStamp(), shape[i]);
+      }
+    }
+    e.probe->Position();  // leaves the other kept values stale for the next edit
+  }
 }
 
 TEST_F(TransformTest, FindWalksNamesBelowTheTransform) {

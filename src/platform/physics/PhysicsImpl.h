@@ -126,6 +126,19 @@ class SpeculativeDispatcher : public btCollisionDispatcher {
   float gravity = 9.81f;
 };
 
+// Bullet recomputes the bounds of every awake object at each step, though a trigger or a
+// kinematic object only moves when we move it. Here the bounds are computed only for what
+// Bullet moves itself (dynamic bodies) and for objects whose pose, shape or broadphase proxy
+// changed since the last time (user indices 2 and 3 keep which). A still object hands the
+// broadphase the bounds it already has for a while, which keeps its proxy among the moving
+// ones: retired, it would be re-inserted and have all its pairs searched anew as soon as it
+// moved again (a fighter pausing at a waypoint). Still for longer, it is left to retire.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;  // PhysicsWorld.cpp
+};
+
 struct BodyRec;
 
 // One registered collider and its Bullet side.
@@ -142,6 +155,7 @@ struct ColliderRec {
   std::uint64_t poseStamp = 0;                // its transform's stamps and its own version as
   std::uint64_t shapeStamp = 0;               // the last step saw them
   std::uint32_t version = 0;
+  int stillSteps = 0;  // steps its own object has kept its bounds (see DynamicsWorld)
   Vec3 lastPosition{0, 0, 0};
   Quat lastRotation{1, 0, 0, 0};
   float friction = 0.6f;
@@ -162,6 +176,7 @@ struct BodyRec {
   Vec3 writtenPosition{0, 0, 0};  // the object's pose as the last write left it
   Quat writtenRotation{1, 0, 0, 0};
   Vec3 stepVelocity{0, 0, 0};  // velocity the last step began with
+  int stillSteps = 0;          // steps the body has kept its bounds, while kinematic
 };
 
 inline ColliderRec* PartAt(const btCollisionObject* object, int index) {
@@ -350,7 +365,7 @@ struct Physics::Impl {
   SpeculativeDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter{*this};
   // Records in registration order, which keeps building and stepping deterministic.
   std::vector<std::unique_ptr<ColliderRec>> colliders;
@@ -359,6 +374,9 @@ struct Physics::Impl {
   std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex;
   std::uint64_t nextSerial = 1;
   bool structureDirty = false;  // something registered or left since the last build
+  // A body registered or left: any collider's attached body, and so its key, may differ.
+  // Colliders coming and going change no other collider's key and need no full pass.
+  bool bodiesChanged = false;
   CollisionLayers layers;
   int layersSceneLoad = -1;  // the engine's scene load whose settings `layers` holds
   std::vector<ColliderRec*> changed;  // SyncStructure's scratch

@@ -55,7 +55,16 @@ struct Physics::Impl::RayCollector : btCollisionWorld::RayResultCallback {
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return object->getUserIndex() != kTagNone && (hitTriggers || !IsTriggerObject(object));
+    if (object->getUserIndex() == kTagNone || (!hitTriggers && IsTriggerObject(object)))
+      return false;
+    // A ray that starts inside a shape never hits it (below), and a ground probe starts
+    // inside its own character's capsule: a single shape is ruled out here, before the cast.
+    // A compound's parts are checked one by one as they are hit.
+    const bool compound = object->getUserIndex() == kTagBody &&
+                          static_cast<const BodyRec*>(object->getUserPointer())->compound;
+    if (compound) return true;
+    const ColliderRec* rec = PartAt(object, -1);
+    return !rec || !rec->collider || !Contains(*rec, *object, -1, from);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

@@ -19,6 +19,8 @@ namespace {
 
 // A kinematic or following object moved faster than this (m/s) jumped: it pushes nothing.
 constexpr float kJumpSpeed = 100.0f;
+// Steps a still object keeps its broadphase proxy among the moving ones (a second).
+constexpr int kRetireSteps = 50;
 // Smallest box half extent or radius (metres) handed to Bullet.
 constexpr float kMinExtent = 1e-3f;
 constexpr float kBoxMargin = 0.04f;
@@ -110,6 +112,34 @@ Physics::Impl::~Impl() {
     if (c->object) world.removeCollisionObject(c->object.get());
 }
 
+void DynamicsWorld::updateAabbs() {
+  if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (!object->isActive()) continue;  // static and sleeping ones, as Bullet does
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    int* still = nullptr;
+    if (object->getUserIndex() == kTagCollider)
+      still = &static_cast<ColliderRec*>(object->getUserPointer())->stillSteps;
+    else if (object->getUserIndex() == kTagBody)
+      still = &static_cast<BodyRec*>(object->getUserPointer())->stillSteps;
+    const bool movedByBullet = object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                               !object->isStaticOrKinematicObject();
+    if (still && !movedByBullet && object->getUserIndex2() == object->getUpdateRevisionInternal() &&
+        object->getUserIndex3() == proxy->m_uniqueId) {
+      if (*still < kRetireSteps) {
+        ++*still;
+        m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
+      }
+      continue;
+    }
+    if (still) *still = 0;
+    updateSingleAabb(object);
+    object->setUserIndex2(object->getUpdateRevisionInternal());
+    object->setUserIndex3(proxy->m_uniqueId);
+  }
+}
+
 // ---- Registration ----
 
 void Physics::Impl::Add(Collider& collider) {
@@ -147,6 +177,7 @@ void Physics::Impl::Add(Rigidbody& rigidbody) {
   bodyIndex[&rigidbody] = rec.get();
   bodies.push_back(std::move(rec));
   structureDirty = true;
+  bodiesChanged = true;
 }
 
 void Physics::Impl::Remove(Rigidbody& rigidbody) {
@@ -161,6 +192,7 @@ void Physics::Impl::Remove(Rigidbody& rigidbody) {
   }
   std::erase_if(bodies, [&](const auto& b) { return b.get() == rec; });
   structureDirty = true;
+  bodiesChanged = true;
 }
 
 // ---- Building ----
@@ -323,12 +355,15 @@ void Physics::Impl::BuildBody(BodyRec& rec) {
   rec.dirty = false;
 }
 
-// Builds what registered or changed since the last step. After a registration or a scene
-// load every collider is looked at again; otherwise only those whose own version or whose
-// transform's stamps moved, and a move alone only queues the pose for PushColliders.
+// Builds what registered or changed since the last step. After a body came or went, or a
+// scene load, every collider is looked at again; otherwise only new ones and those whose own
+// version or whose transform's stamps moved, and a move alone only queues the pose for
+// PushColliders. (A crowd switching its attack volumes on and off registers colliders most
+// frames; a full pass for each would re-key thousands.)
 void Physics::Impl::SyncStructure() {
-  bool everything = structureDirty;
+  bool everything = bodiesChanged;
   structureDirty = false;
+  bodiesChanged = false;
   if (engine.SceneLoads() != layersSceneLoad) {
     layersSceneLoad = engine.SceneLoads();
     if (std::string problem = layers.Load(engine.scene()); !problem.empty())

@@ -150,6 +150,51 @@ TEST_F(PhysicsEventTest, TriggerOnAChildOfAMovingBodyFollowsAndDetects) {
                           "Enemy.TriggerEnter:Weapon"}));
 }
 
+// Something moved by code and then left standing still is met by a body that arrives later,
+// and, moved again, meets a body resting in its way.
+TEST_F(PhysicsEventTest, ObjectsMovedByCodeThenLeftStillAreStillMet) {
+  struct Case {
+    const char* name;
+    bool trigger;
+    bool kinematicBody;
+  };
+  const Case cases[] = {
+      {"trigger", true, false},
+      {"static collider", false, false},
+      {"kinematic body", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    lines.clear();
+    GameObject& mover = Object("Mover", {0, 0, 0});
+    mover.AddComponent<BoxCollider>().SetIsTrigger(c.trigger);
+    if (c.kinematicBody) mover.AddComponent<Rigidbody>().SetIsKinematic(true);
+    mover.AddComponent<ContactLog>(&lines);
+    for (int i = 1; i <= 10; ++i) {
+      mover.transform().SetPosition({0.1f * i, 0, 0});
+      Steps(1);
+    }
+    Steps(60);  // standing at x = 1 for more than a second
+    Ball("Ball", {-2, 0, 0}, false).GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
+    Steps(30);
+    const char* metBall = c.trigger ? "Mover.TriggerEnter:Ball" : "Mover.CollisionEnter:Ball";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), metBall), 1);
+
+    GameObject& resting = Ball("Resting", {1, 0, 3}, false);
+    Steps(10);
+    for (int i = 1; i <= 25; ++i) {
+      mover.transform().SetPosition({1, 0, 0.1f * i});
+      Steps(1);
+    }
+    if (c.trigger)
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "Mover.TriggerEnter:Resting"), 1);
+    else
+      EXPECT_GT(resting.transform().Position().z, 3.5f);  // pushed ahead
+    ShutDown();
+  }
+}
+
 // Turns every collider it meets off, and destroys its own object: all from inside a callback.
 class Vandal : public Component {
  public:

@@ -168,8 +168,7 @@ void Animator::Advance(float deltaTime) {
     if (m_blendElapsed >= m_blendDuration) m_previous = {};
   }
 
-  const int transitions = static_cast<int>(m_controller->transitions().size());
-  for (int i = 0; i < transitions; ++i) {
+  for (const int i : m_controller->TransitionsFrom(m_current.state)) {
     if (!TransitionReady(i)) continue;
     const auto& tr = m_controller->transitions()[static_cast<std::size_t>(i)];
     StartState(tr.to, tr.blend);
@@ -184,9 +183,13 @@ void Animator::Advance(float deltaTime) {
     root.velocity = from.velocity + (root.velocity - from.velocity) * w;
     root.angularVelocity = from.angularVelocity + (root.angularVelocity - from.angularVelocity) * w;
   }
-  m_deltaPosition = transform().Rotation() * (root.velocity * dt);
-  m_deltaRotation = AngleAxis(root.angularVelocity * dt, kUp);
-  m_velocity = m_deltaPosition / dt;
+  // Most states stand still: no motion leaves the cleared values and skips the world rotation.
+  if (root.velocity != Vec3(0, 0, 0)) {
+    m_deltaPosition = transform().Rotation() * (root.velocity * dt);
+    m_velocity = m_deltaPosition / dt;
+  }
+  if (const float turn = root.angularVelocity * dt; turn != 0)
+    m_deltaRotation = AngleAxis(turn, kUp);
 }
 
 void Animator::Describe(Fields& f) {

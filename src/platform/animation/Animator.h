@@ -44,6 +44,9 @@ class Animator : public Component {
   void SetBool(std::string_view name, bool value);
   /// The bool parameter's value; false for unknown names.
   bool GetBool(std::string_view name) const;
+  /// Value of parameter `index` of controller() (a bool reads 0 or 1), for a reader that
+  /// looked the name up once; `index` must be one of that controller's parameters.
+  float ParameterValue(int index) const { return m_values[static_cast<std::size_t>(index)]; }
 
   /// Name of the state playing (the target while blending); "" without a controller.
   std::string_view CurrentStateName() const;

@@ -278,6 +278,14 @@ class ControllerReader {
     }
     m_out.m_transitions = std::move(fromAny);
     for (auto& tr : fromStates) m_out.m_transitions.push_back(std::move(tr));
+    // An animator tries these every frame: each state keeps the few that concern it.
+    m_out.m_transitionsFrom.assign(m_out.m_states.size(), {});
+    for (std::size_t s = 0; s < m_out.m_states.size(); ++s)
+      for (std::size_t i = 0; i < m_out.m_transitions.size(); ++i) {
+        const int from = m_out.m_transitions[i].from;
+        if (from == AnimatorController::kAnyState || from == static_cast<int>(s))
+          m_out.m_transitionsFrom[s].push_back(static_cast<int>(i));
+      }
   }
 
   AnimatorController& m_out;

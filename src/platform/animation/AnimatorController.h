@@ -121,6 +121,12 @@ class AnimatorController {
   const std::vector<State>& states() const { return m_states; }
   /// "any" transitions first, then the others, each group in file order.
   const std::vector<Transition>& transitions() const { return m_transitions; }
+  /// Indices into transitions() that can leave state `state` ("any" ones included), in the
+  /// order they are tried; empty for an unknown state.
+  std::span<const int> TransitionsFrom(int state) const {
+    if (state < 0 || static_cast<std::size_t>(state) >= m_transitionsFrom.size()) return {};
+    return m_transitionsFrom[static_cast<std::size_t>(state)];
+  }
   int defaultState() const { return m_defaultState; }
 
   /// Index of the parameter or state with that name, or -1.
@@ -137,6 +143,7 @@ class AnimatorController {
   std::vector<Parameter> m_parameters;
   std::vector<State> m_states;
   std::vector<Transition> m_transitions;
+  std::vector<std::vector<int>> m_transitionsFrom;  // per state, see TransitionsFrom
   int m_defaultState = 0;
 };
 

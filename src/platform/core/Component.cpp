@@ -29,12 +29,23 @@ void Component::EnsureAwake() {
 void Component::SetRunning(bool running) {
   if (running == m_running) return;
   m_running = running;
+  SyncDispatch();
   if (running) {
     OnEnable();
     if (!m_started) scene().QueueStart(*this);
   } else {
     OnDisable();
   }
+}
+
+void Component::DropHook(std::uint8_t hook) {
+  m_hooks &= static_cast<std::uint8_t>(~hook);
+  SyncDispatch();
+}
+
+void Component::SyncDispatch() {
+  // Unregistered (between a scene's unload and the next one's adoption) there is no entry.
+  if (m_sceneIndex != UINT32_MAX) m_gameObject->scene().SyncDispatch(*this);
 }
 
 void Component::SetEnabled(bool enabled) {

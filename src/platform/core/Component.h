@@ -50,15 +50,15 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() { m_hooks &= ~kHookFixedUpdate; }
-  virtual void Update() { m_hooks &= ~kHookUpdate; }
-  virtual void LateUpdate() { m_hooks &= ~kHookLateUpdate; }
+  virtual void FixedUpdate() { DropHook(kHookFixedUpdate); }
+  virtual void Update() { DropHook(kHookUpdate); }
+  virtual void LateUpdate() { DropHook(kHookLateUpdate); }
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}
   virtual void OnCollisionEnter(Collision& collision) {}
   /// Root motion: called after the animator advances; a component that overrides it takes
   /// over the root displacement (the animator then moves nothing itself).
-  virtual void OnAnimatorMove() { m_hooks &= ~kHookAnimatorMove; }
+  virtual void OnAnimatorMove() { DropHook(kHookAnimatorMove); }
   /// True while the component's own OnAnimatorMove is in use (for the animator).
   bool HandlesAnimatorMove() const { return (m_hooks & kHookAnimatorMove) != 0; }
   virtual void OnDisable() {}
@@ -91,10 +91,18 @@ class Component : public Object {
   static constexpr std::uint8_t kHookUpdate = 2;
   static constexpr std::uint8_t kHookLateUpdate = 4;
   static constexpr std::uint8_t kHookAnimatorMove = 8;
+  static constexpr std::uint8_t kFrameHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
 
   void Attach(GameObject& owner);
   void EnsureAwake();
   void SetRunning(bool running);
+  void DropHook(std::uint8_t hook);
+  // The frame hooks the scene's update list should call on this component now; the scene
+  // keeps a copy per entry, refreshed through SyncDispatch whenever an input changes.
+  std::uint8_t DueHooks() const {
+    return m_running && m_started ? (m_hooks & kFrameHooks) : std::uint8_t{0};
+  }
+  void SyncDispatch();
 
   GameObject* m_gameObject = nullptr;
   std::vector<std::uint32_t> m_routines;  // routine slots this component owns

@@ -13,6 +13,7 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() {
   // Components go first, while the object (their owner) is still whole.
+  if (!m_components.empty()) TouchComposition();
   m_components.clear();
 }
 
@@ -27,6 +28,7 @@ std::string GameObject::Path() const {
 
 Component& GameObject::AdoptComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
+  TouchComposition();
   m_components.push_back(std::move(component));
   c.Attach(*this);
   m_scene->RegisterComponent(c);
@@ -43,7 +45,10 @@ void GameObject::SetActive(bool active) {
   RefreshActive();
 }
 
-void GameObject::OnParentChanged() { RefreshActive(); }
+void GameObject::OnParentChanged() {
+  TouchComposition();
+  RefreshActive();
+}
 
 void GameObject::RefreshActive() {
   const Transform* parent = m_transform.Parent();

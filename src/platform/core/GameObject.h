@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,10 @@ class GameObject : public Object {
     return out;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+  /// Rises whenever any object gains a component, loses one to destruction or changes parent;
+  /// while it holds still, what GetComponent and GetComponentInParent found stays the answer,
+  /// so a per-frame reader can cache it. Main thread only, as scenes are.
+  static std::uint64_t CompositionStamp() { return s_compositionStamp; }
 
   /// True from a destroy request until the object is gone at the end of the frame.
   bool IsDestroyPending() const { return m_destroyPending; }
@@ -121,6 +126,11 @@ class GameObject : public Object {
   }
   void OnParentChanged();
   void RefreshActive();
+  static void TouchComposition() { ++s_compositionStamp; }
+
+  // Process-wide rather than per scene: objects move between scenes on a load, and a stamp
+  // from one scene must never match another's.
+  static inline std::uint64_t s_compositionStamp = 1;
 
   Scene* m_scene;
   std::string m_name;

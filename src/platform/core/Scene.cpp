@@ -1,6 +1,8 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/routine/Routines.h"
@@ -96,12 +98,14 @@ GameObject* Scene::Instantiate(const Prefab& prefab, const Vec3& position, const
 void Scene::RegisterComponent(Component& c) {
   c.m_sceneIndex = static_cast<std::uint32_t>(m_components.size());
   m_components.push_back(&c);
+  m_due.push_back(c.DueHooks());
   m_componentCount++;
 }
 
 void Scene::UnregisterComponent(Component& c) {
   if (c.m_sceneIndex < m_components.size() && m_components[c.m_sceneIndex] == &c) {
     m_components[c.m_sceneIndex] = nullptr;
+    m_due[c.m_sceneIndex] = 0;
     m_componentCount--;
     m_needsCollect = true;
   }
@@ -116,6 +120,7 @@ void Scene::RunStarts() {
     Component* c = m_pendingStart[i].Get();
     if (!c || c->m_started || !c->m_running || c->m_dead) continue;
     c->m_started = true;
+    c->SyncDispatch();
     c->Start();
   }
   m_pendingStart.clear();
@@ -123,11 +128,24 @@ void Scene::RunStarts() {
 
 template <class Fn>
 void Scene::ForEachRunning(std::uint8_t hook, Fn&& fn) {
-  // Components added during the pass wait for their Start in the next frame.
+  // Components added during the pass wait for their Start in the next frame. The due entry is
+  // read when the pass reaches it, so whatever an earlier hook disables or destroys is skipped.
   const std::size_t n = m_components.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = m_components[i];
-    if (c && (c->m_hooks & hook) && c->m_running && c->m_started) fn(*c);
+  // Most entries call nothing (static level parts): eight at a time are skipped while none of
+  // them is due. The word is read just before the skip, so no hook runs in between.
+  const std::uint64_t lanes = 0x0101010101010101ull * hook;
+  std::size_t i = 0;
+  while (i < n) {
+    if (n - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, m_due.data() + i, sizeof word);
+      if ((word & lanes) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    for (const std::size_t end = std::min(i + 8, n); i < end; ++i)
+      if (m_due[i] & hook) fn(*m_components[i]);
   }
 }
 
@@ -198,6 +216,7 @@ void Scene::ProcessDestroys() {
 void Scene::DestroyComponentNow(Component& c) {
   c.SetRunning(false);
   c.m_dead = true;
+  GameObject::TouchComposition();
   if (c.m_awoken) c.OnDestroy();
   m_engine.routines().StopAll(c);
   UnregisterComponent(c);
@@ -220,6 +239,7 @@ void Scene::DestroyObjectNow(GameObject& object) {
       Component& c = *o->m_components[i];
       if (c.m_dead) continue;
       c.m_dead = true;
+      GameObject::TouchComposition();  // before OnDestroy, which may look components up
       if (c.m_awoken) c.OnDestroy();
       m_engine.routines().StopAll(c);
     }
@@ -238,10 +258,12 @@ void Scene::Collect() {
   for (std::size_t r = 0; r < m_components.size(); ++r) {
     if (Component* c = m_components[r]) {
       c->m_sceneIndex = static_cast<std::uint32_t>(w);
+      m_due[w] = m_due[r];
       m_components[w++] = c;
     }
   }
   m_components.resize(w);
+  m_due.resize(w);
 }
 
 GameObject* Scene::FindByPath(std::string_view path) const {

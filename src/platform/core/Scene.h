@@ -109,6 +109,9 @@ class Scene {
   GameObject& NewObject(std::string name, Transform* parent, bool live);
   void RegisterComponent(Component& component);
   void UnregisterComponent(Component& component);
+  void SyncDispatch(const Component& component) {
+    m_due[component.m_sceneIndex] = component.DueHooks();
+  }
   void QueueStart(Component& component);
   void DestroyObjectNow(GameObject& object);
   void DestroyComponentNow(Component& component);
@@ -120,6 +123,9 @@ class Scene {
   std::string m_name;
   std::vector<std::unique_ptr<GameObject>> m_objects;
   std::vector<Component*> m_components;  // update order; null entries wait for compaction
+  // Per m_components entry, the hooks a pass calls (Component::DueHooks; 0 for a null entry):
+  // the passes read this dense list and touch only the components they call.
+  std::vector<std::uint8_t> m_due;
   std::size_t m_componentCount = 0;
   std::vector<Handle<Component>> m_pendingStart;
   std::vector<GameObject*> m_destroyObjects;

@@ -73,32 +73,73 @@ const MeshRenderer* AnimatedModel::FindRenderer() const {
   return gameObject().GetComponent<MeshRenderer>();
 }
 
+void AnimatedModel::RefreshLookups() {
+  const std::uint64_t stamp = GameObject::CompositionStamp();
+  if (stamp == m_lookupStamp) return;
+  m_renderer = FindRenderer();
+  m_animator = FindAnimator();
+  m_lookupStamp = stamp;
+}
+
 void AnimatedModel::Resolve(const Model& model, const AnimatorController* controller) {
   m_resolvedController = controller;
   m_resolved = true;
   m_stateClips.clear();
   m_blendStateIndex = -1;
+  m_blendParameterIndex = -1;
+  m_resolvedBlendParameter = blendParameter;
   if (controller) {
     for (const auto& state : controller->states())
       m_stateClips.push_back(model.FindClip(ClipForState(state.name)));
     if (!blendState.empty()) m_blendStateIndex = controller->FindState(blendState);
+    const int p = controller->FindParameter(blendParameter);
+    if (p >= 0 && controller->parameters()[static_cast<std::size_t>(p)].type ==
+                      AnimatorController::ParameterType::Float)
+      m_blendParameterIndex = p;
   }
   m_blendClips.clear();
   for (const std::string& name : blendClips) m_blendClips.push_back(model.FindClip(name));
   m_attachNodeIndex = attachNode.empty() ? -1 : model.FindNode(attachNode);
+  m_attachMaskParent = kNoMask;
 }
 
-void AnimatedModel::SampleInto(const Model::Clip* clip, float phase, Pose& pose) const {
+float AnimatedModel::BlendParameterValue(const Animator& animator) const {
+  if (m_blendParameterIndex >= 0 && blendParameter == m_resolvedBlendParameter)
+    return animator.ParameterValue(m_blendParameterIndex);
+  return animator.GetFloat(blendParameter);  // a name it lacks warns once and reads 0
+}
+
+const NodeMask& AnimatedModel::AttachMask(const MeshRenderer& renderer) {
+  const auto& nodes = m_model->nodes();
+  const int root = renderer.NodeIndex();
+  const int rootParent = root >= 0 ? nodes[static_cast<std::size_t>(root)].parent : -1;
+  if (rootParent == m_attachMaskParent && m_attachMask.size() == nodes.size()) return m_attachMask;
+  m_attachMask.assign(nodes.size(), 0);
+  for (int start : {m_attachNodeIndex, rootParent}) {
+    // Up to the root; a parent after its child (never in a loaded model) ends the walk there,
+    // as ModelSpaceMatrices treats such a node as a root.
+    for (int n = start; n >= 0 && static_cast<std::size_t>(n) < nodes.size();) {
+      m_attachMask[static_cast<std::size_t>(n)] = 1;
+      const int parent = nodes[static_cast<std::size_t>(n)].parent;
+      n = parent < n ? parent : -1;
+    }
+  }
+  m_attachMaskParent = rootParent;
+  return m_attachMask;
+}
+
+void AnimatedModel::SampleInto(const Model::Clip* clip, float phase, Pose& pose,
+                               const NodeMask* only) const {
   pose = m_rest;
-  if (clip) SampleClip(*clip, phase * clip->duration, pose);
+  if (clip) SampleClip(*clip, phase * clip->duration, pose, only);
 }
 
-void AnimatedModel::PoseState(int state, float time, Pose& pose) {
+void AnimatedModel::PoseState(int state, float time, Pose& pose, const NodeMask* only) {
   const auto& info = m_resolvedController->states()[static_cast<std::size_t>(state)];
   const float phase = Phase(time / info.length, info.loop);
   const std::size_t cycle = std::min(m_blendClips.size(), blendThresholds.size());
   if (state != m_blendStateIndex || cycle == 0) {
-    SampleInto(m_stateClips[static_cast<std::size_t>(state)], phase, pose);
+    SampleInto(m_stateClips[static_cast<std::size_t>(state)], phase, pose, only);
     return;
   }
   // The locomotion cycle: every clip at the same phase so feet stay in step, the two clips
@@ -107,18 +148,19 @@ void AnimatedModel::PoseState(int state, float time, Pose& pose) {
   std::size_t upper = 0;
   while (upper < cycle && blendThresholds[upper] < value) ++upper;
   if (upper == 0 || upper == cycle) {
-    SampleInto(m_blendClips[upper == 0 ? 0 : cycle - 1], phase, pose);
+    SampleInto(m_blendClips[upper == 0 ? 0 : cycle - 1], phase, pose, only);
     return;
   }
   const float low = blendThresholds[upper - 1], high = blendThresholds[upper];
   const float weight = high > low ? (value - low) / (high - low) : 1.0f;
-  SampleInto(m_blendClips[upper - 1], phase, pose);
-  SampleInto(m_blendClips[upper], phase, m_scratch);
-  BlendPose(pose, m_scratch, weight);
+  SampleInto(m_blendClips[upper - 1], phase, pose, only);
+  SampleInto(m_blendClips[upper], phase, m_scratch, only);
+  BlendPose(pose, m_scratch, weight, only);
 }
 
 bool AnimatedModel::Capture() {
-  const MeshRenderer* renderer = FindRenderer();
+  RefreshLookups();
+  const MeshRenderer* renderer = m_renderer;
   const Model* model = renderer ? renderer->model : nullptr;
   if (!model) {
     m_model = nullptr;
@@ -134,7 +176,7 @@ bool AnimatedModel::Capture() {
     m_rest = RestPose(*model);
     m_resolved = false;
   }
-  const Animator* animator = FindAnimator();
+  const Animator* animator = m_animator;
   const AnimatorController* controller = animator ? animator->controller() : nullptr;
   if (!m_resolved || controller != m_resolvedController) Resolve(*model, controller);
 
@@ -154,37 +196,40 @@ bool AnimatedModel::Capture() {
   }
   if (m_blendStateIndex >= 0 &&
       (m_current.state == m_blendStateIndex || m_previous.state == m_blendStateIndex))
-    m_blendValue = animator->GetFloat(blendParameter);
+    m_blendValue = BlendParameterValue(*animator);
   m_stale = true;
   return true;
 }
 
-void AnimatedModel::ComputePose() {
-  m_stale = false;
+void AnimatedModel::ComputePose(const NodeMask* only) {
+  if (!only) m_stale = false;
   if (!m_model) return;
   if (m_current.state >= 0) {
-    PoseState(m_current.state, m_current.time, m_local);
+    PoseState(m_current.state, m_current.time, m_local, only);
     if (m_previous.state >= 0) {
-      PoseState(m_previous.state, m_previous.time, m_from);
-      BlendPose(m_from, m_local, m_blendWeight);
+      PoseState(m_previous.state, m_previous.time, m_from, only);
+      BlendPose(m_from, m_local, m_blendWeight, only);
       std::swap(m_from, m_local);
     }
   } else {
     m_local = m_rest;
   }
-  ModelSpaceMatrices(*m_model, m_local, m_modelSpace);
-  m_posed = true;
+  ModelSpaceMatrices(*m_model, m_local, m_modelSpace, only);
+  if (!only) m_posed = true;
 }
 
 void AnimatedModel::UpdatePose() {
   if (!Capture()) return;
   ComputePose();
-  ApplyAttach(*FindRenderer());
+  ApplyAttach(*m_renderer);
 }
 
 void AnimatedModel::MarkPoseStale() {
-  if (attachTarget) UpdatePose();
-  else Capture();
+  if (!Capture() || !attachTarget || m_attachNodeIndex < 0) return;
+  // Every node is computed just as a full pose would (nodes never read their children), so
+  // the target lands where the drawn node is; the rest waits for a reader as usual.
+  ComputePose(&AttachMask(*m_renderer));
+  ApplyAttach(*m_renderer);
 }
 
 void AnimatedModel::ApplyAttach(const MeshRenderer& renderer) const {

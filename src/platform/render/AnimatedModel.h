@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ class AnimatedModel : public Component {
   void UpdatePose();
   /// This frame's pose step (ModelPosing): notes the animator's playback now and leaves the
   /// sampling to the first read of the pose, so a pose nobody reads costs nothing. An
-  /// attach target still moves every frame, so such a model poses at once.
+  /// attach target still moves every frame, so such a model poses the nodes placing it at once.
   void MarkPoseStale();
   /// The clip name state `state` plays (stateClips, else the name itself).
   std::string ClipForState(std::string_view state) const;
@@ -81,27 +82,44 @@ class AnimatedModel : public Component {
  private:
   const Animator* FindAnimator() const;
   const MeshRenderer* FindRenderer() const;
+  // Looks the renderer and animator up again only after objects gained or lost components or
+  // changed parents (GameObject::CompositionStamp).
+  void RefreshLookups();
   void Resolve(const Model& model, const AnimatorController* controller);
   // Takes what the pose depends on from the renderer and animator now; false: no model.
   bool Capture();
-  // Samples the captured playback into m_local and m_modelSpace.
-  void ComputePose();
+  float BlendParameterValue(const Animator& animator) const;
+  // Samples the captured playback into m_local and m_modelSpace; with `only`, just those
+  // nodes, leaving the pose stale for its next reader.
+  void ComputePose(const NodeMask* only = nullptr);
   void EnsurePose() const {
     // The pose of a non-const component is computed on demand; reading it stays logically const.
     if (m_stale) const_cast<AnimatedModel*>(this)->ComputePose();
   }
-  void PoseState(int state, float time, Pose& pose);
-  void SampleInto(const Model::Clip* clip, float phase, Pose& pose) const;
+  void PoseState(int state, float time, Pose& pose, const NodeMask* only);
+  void SampleInto(const Model::Clip* clip, float phase, Pose& pose, const NodeMask* only) const;
+  // The attach node with its ancestors, and those of the re-rooted node's parent, which
+  // placing the attach target reads.
+  const NodeMask& AttachMask(const MeshRenderer& renderer);
   void ApplyAttach(const MeshRenderer& renderer) const;
 
   const Model* m_model = nullptr;
+  const MeshRenderer* m_renderer = nullptr;
+  const Animator* m_animator = nullptr;
+  std::uint64_t m_lookupStamp = 0;  // CompositionStamp of the lookups above; 0: never looked
   // Clips resolved for one (model, controller) pair; redone when either changes.
   const AnimatorController* m_resolvedController = nullptr;
   std::vector<const Model::Clip*> m_stateClips;  // per controller state, null: rest pose
   std::vector<const Model::Clip*> m_blendClips;  // per blend clip, null: rest pose
   bool m_resolved = false;
   int m_blendStateIndex = -1;
+  // Float parameter index of m_resolvedBlendParameter in the controller, -1: none such.
+  int m_blendParameterIndex = -1;
+  std::string m_resolvedBlendParameter;
   int m_attachNodeIndex = -1;
+  static constexpr int kNoMask = -2;
+  NodeMask m_attachMask;
+  int m_attachMaskParent = kNoMask;  // re-rooted node's parent m_attachMask was built with
   Pose m_rest;
   Pose m_local;
   Pose m_from;     // the state blended from

@@ -21,6 +21,10 @@ float KeyFraction(const Model::Channel& channel, std::size_t k, float t) {
   return span > 0 ? std::clamp((t - channel.times[k]) / span, 0.0f, 1.0f) : 0.0f;
 }
 
+bool Skipped(const NodeMask* only, std::size_t node) {
+  return only && (node >= only->size() || (*only)[node] == 0);
+}
+
 }  // namespace
 
 Mat4 NodeTransform::Matrix() const {
@@ -39,10 +43,11 @@ Pose RestPose(const Model& model) {
   return pose;
 }
 
-void SampleClip(const Model::Clip& clip, float seconds, Pose& pose) {
+void SampleClip(const Model::Clip& clip, float seconds, Pose& pose, const NodeMask* only) {
   for (const Model::Channel& channel : clip.channels) {
     if (channel.times.empty() || channel.node < 0 ||
-        static_cast<std::size_t>(channel.node) >= pose.size())
+        static_cast<std::size_t>(channel.node) >= pose.size() ||
+        Skipped(only, static_cast<std::size_t>(channel.node)))
       continue;
     NodeTransform& target = pose[static_cast<std::size_t>(channel.node)];
     const std::size_t k = KeyBefore(channel.times, seconds);
@@ -64,20 +69,23 @@ void SampleClip(const Model::Clip& clip, float seconds, Pose& pose) {
   }
 }
 
-void BlendPose(Pose& a, const Pose& b, float weight) {
+void BlendPose(Pose& a, const Pose& b, float weight, const NodeMask* only) {
   const float w = std::clamp(weight, 0.0f, 1.0f);
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
+    if (Skipped(only, i)) continue;
     a[i].translation = glm::mix(a[i].translation, b[i].translation, w);
     a[i].scale = glm::mix(a[i].scale, b[i].scale, w);
     a[i].rotation = glm::normalize(glm::slerp(a[i].rotation, b[i].rotation, w));
   }
 }
 
-void ModelSpaceMatrices(const Model& model, const Pose& pose, std::vector<Mat4>& out) {
+void ModelSpaceMatrices(const Model& model, const Pose& pose, std::vector<Mat4>& out,
+                        const NodeMask* only) {
   const auto& nodes = model.nodes();
   out.resize(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (Skipped(only, i)) continue;
     const Mat4 local = i < pose.size() ? pose[i].Matrix() : Mat4(1.0f);
     const int parent = nodes[i].parent;
     out[i] = parent >= 0 && static_cast<std::size_t>(parent) < i

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -22,20 +23,26 @@ struct NodeTransform {
 /// work on these. Called by AnimatedModel each frame and by tools and tests.
 using Pose = std::vector<NodeTransform>;
 
+/// Per node (index as Model::nodes()), nonzero for the nodes to work on. The functions below
+/// take one to leave every other node as it was; a mask must hold each chosen node's parent
+/// too, so ModelSpaceMatrices finds the parent's matrix computed.
+using NodeMask = std::vector<std::uint8_t>;
+
 /// The model's rest pose: each node's own translation, rotation and scale.
 Pose RestPose(const Model& model);
 
 /// Overwrites in `pose` (one entry per node, e.g. from RestPose) what `clip` animates at
 /// `seconds` from its start; times outside the keys hold the first or last key. Nodes the clip
-/// does not touch keep their value.
-void SampleClip(const Model::Clip& clip, float seconds, Pose& pose);
+/// does not touch keep their value, as do the nodes `only` leaves out.
+void SampleClip(const Model::Clip& clip, float seconds, Pose& pose, const NodeMask* only = nullptr);
 
 /// Per node: `a` toward `b` by `weight` (0 gives a, 1 gives b); translations and scales lerp,
 /// rotations slerp the short way. Both have the same size; the result goes into `a`.
-void BlendPose(Pose& a, const Pose& b, float weight);
+void BlendPose(Pose& a, const Pose& b, float weight, const NodeMask* only = nullptr);
 
 /// Model-space matrices (node space to the model's space) from local transforms, one per node;
 /// relies on parents coming before children, as Model guarantees.
-void ModelSpaceMatrices(const Model& model, const Pose& pose, std::vector<Mat4>& out);
+void ModelSpaceMatrices(const Model& model, const Pose& pose, std::vector<Mat4>& out,
+                        const NodeMask* only = nullptr);
 
 }  // namespace rb

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -113,6 +114,44 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndStartsWhenEnabled) {
   r.SetEnabled(true);
   Frames(1);
   EXPECT_EQ(events, (Events{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+// A component without frame hooks, many of which sit between the ones that have them.
+class Idle : public Component {};
+
+TEST_F(LifecycleTest, AnUpdateThatSwitchesOrAddsComponentsTakesEffectWithinThePass) {
+  struct Switcher : Recorder {
+    using Recorder::Recorder;
+    Recorder* off = nullptr;
+    Recorder* on = nullptr;
+    bool armed = false;
+    void Update() override {
+      Recorder::Update();
+      if (!std::exchange(armed, false)) return;
+      off->SetEnabled(false);
+      on->SetEnabled(true);
+      AddRecorder(gameObject(), *events, "n");
+    }
+  };
+  GameObject& first = scene().CreateObject("First");
+  auto& switcher = first.AddComponent<Switcher>(&events, "s");
+  for (int i = 0; i < 20; ++i) scene().CreateObject("Idle").AddComponent<Idle>();
+  GameObject& later = scene().CreateObject("Later");
+  switcher.off = &AddRecorder(later, events, "off");
+  switcher.on = &AddRecorder(later, events, "on");
+  switcher.on->SetEnabled(false);
+  Frames(1);
+  events.clear();
+
+  switcher.armed = true;
+  Frames(1);
+  // What it turned off gets nothing more; what it turned on or added waits for its Start.
+  EXPECT_EQ(events, (Events{"s.Update", "off.OnDisable", "on.OnEnable", "n.Awake", "n.OnEnable",
+                            "s.LateUpdate"}));
+  events.clear();
+  Frames(1);
+  EXPECT_EQ(events, (Events{"on.Start", "n.Start", "s.Update", "on.Update", "n.Update",
+                            "s.LateUpdate", "on.LateUpdate", "n.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {

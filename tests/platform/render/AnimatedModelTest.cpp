@@ -150,5 +150,39 @@ TEST_F(AnimatedModelTest, AttachTargetFollowsTheNodeAsDrawn) {
   EXPECT_NEAR(XDegrees(hand().LocalRotation()), SwingDegrees(animator().NormalizedTime()), 1e-2f);
 }
 
+TEST_F(AnimatedModelTest, FollowsWhicheverAnimatorTheHierarchyNowGives) {
+  AnimatedModel& a = Spawn();
+  const auto armDegrees = [&a] { return XDegrees(a.LocalPose()[kArm].rotation); };
+  const auto phaseOf = [](const Animator& animator) {
+    const float t = animator.NormalizedTime();
+    return t - std::floor(t);
+  };
+  Frames(15);
+  ASSERT_GT(armDegrees(), 10.0f);
+
+  scene().Destroy(&animator());
+  Frames(2);  // gone at the end of the first frame
+  EXPECT_NEAR(armDegrees(), 0, 1e-3f) << "no animator left: the rest pose";
+
+  GameObject& rider = scene().CreateObject("Rider");
+  Animator& above = rider.AddComponent<Animator>();
+  above.SetController("Rig");
+  Frames(20);
+  a.transform().SetParent(&rider.transform(), false);
+  Frames(1);
+  EXPECT_NEAR(armDegrees(), SwingDegrees(phaseOf(above)), 1e-2f) << "the new parent's";
+
+  Animator& own = a.gameObject().AddComponent<Animator>();
+  own.SetController("Rig");
+  Frames(6);
+  EXPECT_NEAR(armDegrees(), SwingDegrees(phaseOf(own)), 1e-2f) << "its own, nearer one";
+  ASSERT_GT(std::abs(SwingDegrees(phaseOf(own)) - SwingDegrees(phaseOf(above))), 10.0f);
+
+  scene().Destroy(a.gameObject().GetComponent<MeshRenderer>());
+  Frames(2);
+  EXPECT_FALSE(a.HasPose());
+  EXPECT_EQ(a.model(), nullptr);
+}
+
 }  // namespace
 }  // namespace rb::test

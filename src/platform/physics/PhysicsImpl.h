@@ -50,8 +50,15 @@ static_assert(kKindCount * CollisionLayers::kMaxLayers <= 32, "one filter bit pe
 // Bullet pairs two objects when each one's group shares a bit with the other's mask. Kind
 // and layer rules must both hold, so a filter bit stands for one (kind, layer) and an object
 // holds the bits of its kind on its layers (a body with parts on several layers holds each).
-inline int FilterBit(int kind, int layer) {
+constexpr int FilterBit(int kind, int layer) {
   return static_cast<int>(std::uint32_t(1) << (layer * kKindCount + kind));
+}
+
+// Every filter bit of a kind, whatever the layer.
+constexpr int KindBits(int kind) {
+  int bits = 0;
+  for (int layer = 0; layer < CollisionLayers::kMaxLayers; ++layer) bits |= FilterBit(kind, layer);
+  return bits;
 }
 
 // What a Bullet object's user pointer points at.
@@ -137,6 +144,35 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;  // PhysicsWorld.cpp
+};
+
+// Bullet's tree broadphase has every proxy that outgrew its leaf search both trees, and a
+// crowd of body-less colliders moved by code (fighters and their attack volumes) finds its
+// neighbours there at every step only for the filter to throw each such pair away. Here a
+// body-less proxy looks only at the proxies of bodies, which are few and listed, and offers
+// the pairs in the order the tree search would have found them: Bullet keeps the same pairs
+// in the same order. The search also counted every overlap it met, and that count sets how
+// much of the pair cache the next cleanup walks; the overlaps skipped are still counted, but
+// only as far as that walk can use (it never covers more than the whole cache).
+class Broadphase : public btDbvtBroadphase {
+ public:
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                 void* userPtr, int group, int mask,
+                                 btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+
+ private:
+  static bool Bodyless(const btBroadphaseProxy& proxy) {
+    return !(proxy.m_collisionFilterGroup & (KindBits(kKindBody) | KindBits(kKindKinematic)));
+  }
+  void OfferBodies(btDbvtProxy& proxy);
+  void CountOthers(const btDbvtProxy& proxy);
+
+  std::vector<btDbvtProxy*> m_bodies;      // proxies that are not body-less, in creation order
+  std::vector<btDbvtProxy*> m_found;       // OfferBodies' scratch
+  std::vector<const btDbvtNode*> m_stack;  // CountOthers' scratch
 };
 
 struct BodyRec;
@@ -363,7 +399,7 @@ struct Physics::Impl {
   Vec3 gravity{0, -9.81f, 0};
   btDefaultCollisionConfiguration configuration;
   SpeculativeDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter{*this};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,55 @@ TEST_F(PhysicsFilterTest, CollidersWithoutBodiesNeverPairWhateverTheirKind) {
     EXPECT_EQ(lines, expected);
     ShutDown();
   }
+}
+
+// A body-less collider moved by code looks for bodies alone, or through the whole tree when
+// there are many bodies about: either way a packed crowd carried across still bodies must
+// meet and leave them alike, and never pair within itself.
+TEST_F(PhysicsFilterTest, ACrowdCarriedAcrossStillBodiesMeetsAndLeavesThem) {
+  Lines heard[2];
+  for (int farBodies : {0, 60}) {
+    SCOPED_TRACE(farBodies);
+    Reset();
+    lines.clear();
+    Place("Still", Thing::Body, {0, 0, 0});
+    Place("Kinematic", Thing::Kinematic, {0, 0, 3});
+    for (int i = 0; i < farBodies; ++i)
+      Crate("Far" + std::to_string(i), {100.0f + 2.0f * static_cast<float>(i), 0, 100}, false);
+    // Triggers cross both bodies; the solids, which would push the dynamic one, only the
+    // kinematic one (which they never touch).
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 3; ++i) {
+      const float x = -4.0f - 0.6f * static_cast<float>(i);
+      crowd.push_back(&Place("Row" + std::to_string(i), Thing::Trigger, {x, 0, 0}));
+      crowd.push_back(&Place("Lane" + std::to_string(i), Thing::Trigger, {x, 0, 3}));
+      crowd.push_back(&Place("Solid" + std::to_string(i), Thing::Moved, {x - 0.3f, 0, 3}));
+    }
+    int peak = 0;
+    for (int step = 0; step < 48; ++step) {
+      for (GameObject* o : crowd) o->transform().Translate({0.25f, 0, 0});
+      Steps(1);
+      peak = std::max(peak, physics().BroadphasePairCount());
+    }
+    EXPECT_EQ(peak, 6);  // each trigger with the body in its row, all at once
+    EXPECT_EQ(physics().BroadphasePairCount(), 0);
+    heard[farBodies ? 1 : 0] = lines;
+    ShutDown();
+  }
+  auto meets = [](const char* body, const char* trigger, const char* hook) {
+    return Lines{std::string(body) + "." + hook + ":" + trigger,
+                 std::string(trigger) + "." + hook + ":" + body};
+  };
+  Lines expected;
+  for (const char* hook : {"TriggerEnter", "TriggerExit"})
+    for (int i = 0; i < 3; ++i) {
+      const std::string row = "Row" + std::to_string(i), lane = "Lane" + std::to_string(i);
+      for (const Lines& l :
+           {meets("Still", row.c_str(), hook), meets("Kinematic", lane.c_str(), hook)})
+        expected.insert(expected.end(), l.begin(), l.end());
+    }
+  EXPECT_EQ(heard[0], heard[1]);
+  EXPECT_EQ(heard[0], expected);
 }
 
 struct LayerCase {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Rotation.h"
@@ -319,6 +320,39 @@ TEST_F(NavMeshAgentTest, WarpAndMovesByCodeTeleport) {
   EXPECT_LT(Across(PositionOf(agent), {-5, 0, 6}), 0.1f);
   ASSERT_GT(RunUntil([&] { return !agent.hasPath(); }, 10), 0);
   EXPECT_LT(Across(PositionOf(agent), {-5, 0, -6}), 0.1f);
+}
+
+TEST_F(NavMeshAgentTest, AStandingAgentLeavesItsObjectAloneUntilMovedOrShoved) {
+  // Alone, and among a crowd of others standing 3 m apart (too many to check one by one).
+  for (const int others : {0, 40}) {
+    SCOPED_TRACE(others);
+    Reset();
+    Ground(40);
+    NavMeshAgent& stander = Agent({0, 0, 0}, "Stander");
+    NavMeshAgent& walker = Agent({-6, 0, 0}, "Walker");
+    for (int i = 0; i < others; ++i)
+      Agent({static_cast<float>(i % 10) * 3 - 13.5f, 0, static_cast<float>(i / 10) * 3 + 6});
+    Build();
+    Run(0.5);
+    const Vec3 post = PositionOf(stander);
+    const std::uint64_t stamp = stander.transform().ChangeStamp();
+    Run(1);
+    EXPECT_EQ(stander.transform().ChangeStamp(), stamp);  // watchers may pass over it
+    EXPECT_EQ(PositionOf(stander), post);
+
+    // Moved by code, it is put on the mesh there and stands again.
+    stander.transform().SetPosition({1, 0, 1});
+    Run(0.5);
+    EXPECT_LT(Across(PositionOf(stander), {1, 0, 1}), 0.01f);
+    EXPECT_EQ(stander.velocity(), Vec3(0));
+
+    // Another one put down overlapping it: the two push each other apart, as any agents do.
+    ASSERT_TRUE(walker.Warp({1.3f, 0, 1}));
+    Run(1);
+    EXPECT_GT(Across(PositionOf(stander), {1, 0, 1}), 0.2f);
+    EXPECT_LT(PositionOf(stander).x, 1);
+    EXPECT_GT(Across(PositionOf(walker), PositionOf(stander)), 0.75f);
+  }
 }
 
 TEST_F(NavMeshAgentTest, TheCrowdGrowsPastItsInitialCapacity) {

@@ -16,9 +16,8 @@ constexpr unsigned short kManyNeighbours = 0xffff;
 // Highest layer index a connection can hold (the 6-bit field's top value means none).
 constexpr int kMaxLayers = RC_NOT_CONNECTED - 1;
 
-int Con(const rcCompactSpan& s, int dir) { return static_cast<int>(s.con >> (dir * 6)) & 0x3f; }
-
-// Where direction `dir` leads from a cell, as an offset in the cell array.
+// Where direction `dir` leads from a cell, as an offset in the cell array: Recast's
+// rcGetDirOffsetX/Y, spelt out so that the compiler sees the constants in the hot loops.
 struct Steps {
   explicit Steps(int w) : cell{-1, w, 1, -w} {}
   int cell[4];
@@ -175,7 +174,7 @@ std::vector<EdgeSpan> EdgeSpans(const rcCompactHeightfield& chf) {
     for (int i = static_cast<int>(cell.index), ni = i + static_cast<int>(cell.count); i < ni; ++i) {
       bool edge = chf.areas[i] == RC_NULL_AREA;
       for (int dir = 0; dir < 4 && !edge; ++dir) {
-        const int con = Con(chf.spans[i], dir);
+        const int con = rcGetCon(chf.spans[i], dir);
         edge =
             con == RC_NOT_CONNECTED ||
             chf.areas[static_cast<int>(chf.cells[c + steps.cell[dir]].index) + con] == RC_NULL_AREA;
@@ -240,13 +239,13 @@ void ErodeWalkableArea(int radius, rcCompactHeightfield& chf, const std::vector<
   // From span i in cell c: the straight neighbour across `dir` (2 more), then from that one the
   // diagonal across `turn` (3 more); the same steps, in the same order, as Recast takes.
   auto relax = [&](int c, int i, int dir, int turn) {
-    const int con = Con(spans[i], dir);
+    const int con = rcGetCon(spans[i], dir);
     if (con == RC_NOT_CONNECTED) return;
     const int ac = c + steps.cell[dir];
     const int ai = static_cast<int>(cells[ac].index) + con;
     unsigned char& d = dist[static_cast<std::size_t>(i)];
     d = std::min<unsigned char>(d, static_cast<unsigned char>(std::min(dist[ai] + 2, 255)));
-    const int acon = Con(spans[ai], turn);
+    const int acon = rcGetCon(spans[ai], turn);
     if (acon == RC_NOT_CONNECTED) return;
     const int aai = static_cast<int>(cells[ac + steps.cell[turn]].index) + acon;
     d = std::min<unsigned char>(d, static_cast<unsigned char>(std::min(dist[aai] + 3, 255)));
@@ -322,7 +321,7 @@ void BuildLayerRegions(rcCompactHeightfield& chf, int borderSize, int minRegionA
         if (areas[i] == RC_NULL_AREA) continue;
         const rcCompactSpan& s = spans[i];
         unsigned short previd = 0;
-        if (const int con = Con(s, 0); con != RC_NOT_CONNECTED) {
+        if (const int con = rcGetCon(s, 0); con != RC_NOT_CONNECTED) {
           const int ai = first[static_cast<std::size_t>(c - 1)] + con;
           const unsigned short r = srcReg[static_cast<std::size_t>(ai)];
           if ((r & kBorderRegion) == 0 && areas[i] == areas[ai]) previd = r;
@@ -331,7 +330,7 @@ void BuildLayerRegions(rcCompactHeightfield& chf, int borderSize, int minRegionA
           previd = rid++;
           sweeps.push_back({0, 0, 0});
         }
-        if (const int con = Con(s, 3); con != RC_NOT_CONNECTED) {
+        if (const int con = rcGetCon(s, 3); con != RC_NOT_CONNECTED) {
           const int ai = first[static_cast<std::size_t>(c - w)] + con;
           const unsigned short nr = srcReg[static_cast<std::size_t>(ai)];
           if (nr && (nr & kBorderRegion) == 0 && areas[i] == areas[ai]) {
@@ -393,7 +392,7 @@ void BuildLayerRegions(rcCompactHeightfield& chf, int borderSize, int minRegionA
         if (same(c - 1) & same(c + w) & same(c + 1) & same(c - w)) continue;
       }
       for (int dir = 0; dir < 4; ++dir) {
-        const int con = static_cast<int>(cons >> (dir * 6)) & 0x3f;
+        const int con = rcGetCon(spans[i], dir);
         if (con == RC_NOT_CONNECTED) continue;
         const int ai = first[static_cast<std::size_t>(c + steps.cell[dir])] + con;
         const int rai = srcReg[static_cast<std::size_t>(ai)];

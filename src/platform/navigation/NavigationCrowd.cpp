@@ -296,17 +296,17 @@ void Navigation::Impl::HoldOutSettled(float dt) {
   }
   if (heldOut.empty()) return;
 
-  standing.clear();
+  spots.clear();
   for (const Slot& s : slots)
     if (s.agent && s.crowd >= 0) {
       const dtCrowdAgent& a = *crowd->getAgent(s.crowd);
-      standing.push_back({ToVec3(a.npos), a.params.height, s.crowd});
+      spots.push_back({ToVec3(a.npos), a.params.height, s.crowd});
     }
   // A few dozen agents are simply all checked. More are bucketed by square cells as wide as
   // the widest look, so that the three by three round an agent hold everyone it could find;
   // a table twice the crowd's size keeps shared buckets rare (and one only costs the exact
   // test of a few more agents).
-  const bool bucketing = standing.size() > kUnbucketedAgents;
+  const bool bucketing = spots.size() > kUnbucketedAgents;
   std::uint32_t mask = 0;
   const auto column = [&](float v) { return static_cast<std::int64_t>(std::floor(v / cell)); };
   const auto cellKey = [&](std::int64_t x, std::int64_t z) {
@@ -316,18 +316,18 @@ void Navigation::Impl::HoldOutSettled(float dt) {
   };
   if (bucketing) {
     mask = 1;
-    while (mask < 2 * standing.size()) mask <<= 1;
+    while (mask < 2 * spots.size()) mask <<= 1;
     mask -= 1;
-    cellOf.resize(standing.size());
+    cellOf.resize(spots.size());
     cellStart.assign(mask + 2, 0);
-    for (std::size_t i = 0; i < standing.size(); ++i) {
-      cellOf[i] = cellKey(column(standing[i].pos.x), column(standing[i].pos.z));
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+      cellOf[i] = cellKey(column(spots[i].pos.x), column(spots[i].pos.z));
       cellStart[cellOf[i] + 1]++;
     }
     for (std::uint32_t c = 0; c <= mask; ++c) cellStart[c + 1] += cellStart[c];
-    bucketed.resize(standing.size());
-    for (std::size_t i = 0; i < standing.size(); ++i)
-      bucketed[cellStart[cellOf[i]]++] = standing[i];
+    bucketed.resize(spots.size());
+    for (std::size_t i = 0; i < spots.size(); ++i)
+      bucketed[cellStart[cellOf[i]]++] = spots[i];
     for (std::uint32_t c = mask + 1; c > 0; --c) cellStart[c] = cellStart[c - 1];
     cellStart[0] = 0;
   }
@@ -339,8 +339,8 @@ void Navigation::Impl::HoldOutSettled(float dt) {
     // would find.
     const Vec3 pos = ToVec3(ag.npos);
     const float reach = ag.params.collisionQueryRange + kNeighbourMargin;
-    const auto anyNear = [&](const Standing* from, const Standing* to) {
-      for (const Standing* o = from; o != to; ++o) {
+    const auto anyNear = [&](const Spot* from, const Spot* to) {
+      for (const Spot* o = from; o != to; ++o) {
         const float dx = o->pos.x - pos.x, dz = o->pos.z - pos.z;
         if (o->crowd != index &&
             std::fabs(o->pos.y - pos.y) <= (ag.params.height + o->height) / 2 + kNeighbourMargin &&
@@ -351,7 +351,7 @@ void Navigation::Impl::HoldOutSettled(float dt) {
     };
     bool alone = true;
     if (!bucketing) {
-      alone = !anyNear(standing.data(), standing.data() + standing.size());
+      alone = !anyNear(spots.data(), spots.data() + spots.size());
     } else {
       const std::int64_t cx = column(pos.x), cz = column(pos.z);
       for (std::int64_t x = cx - 1; x <= cx + 1 && alone; ++x)

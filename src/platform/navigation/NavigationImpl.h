@@ -87,17 +87,17 @@ struct Navigation::Impl {
   std::vector<Slot> slots;
   std::vector<int> freeSlots;
   std::vector<Vec3> before;  // positions before the crowd step, by crowd index
-  // Scratch of HoldOutSettled: the crowd indices sitting out this step, and every crowd
-  // agent bucketed by a hashed square cell (the agents of cell c are from cellStart[c] to
-  // cellStart[c + 1] in bucketed).
-  struct Standing {
+  // Scratch of HoldOutSettled: the crowd indices sitting out this step, where every crowd
+  // agent stands (spots), and the same bucketed by a hashed square cell (the agents of cell c
+  // are from cellStart[c] to cellStart[c + 1] in bucketed).
+  struct Spot {
     Vec3 pos;
     float height;
     int crowd;
   };
   std::vector<int> heldOut;
-  std::vector<Standing> standing;
-  std::vector<Standing> bucketed;
+  std::vector<Spot> spots;
+  std::vector<Spot> bucketed;
   std::vector<std::uint32_t> cellOf;
   std::vector<std::uint32_t> cellStart;
   double buildMs = 0;

@@ -145,9 +145,13 @@ bool Navigation::Rebuild(Scene& scene) {
   m.meshScene = &scene;
   m.fromBake = false;
   m.bakeState = BakeState::Missing;
-  for (int type = 0; type < kAvoidanceTypes; ++type)
-    m.avoidance[static_cast<std::size_t>(type)] = scene.VectorSetting(
-        "avoidance" + std::to_string(type), kAvoidanceDefaults[static_cast<std::size_t>(type)]);
+  for (std::size_t type = 0; type < kAvoidanceTypes; ++type) {
+    const std::string suffix = std::to_string(type);
+    m.avoidance[type] = scene.VectorSetting("avoidance" + suffix, kAvoidanceDefaults[type]);
+    // Below two radii agents would only see each other once already overlapping.
+    m.avoidanceRange[type] = std::max(
+        2.0f, static_cast<float>(scene.Setting("avoidanceRange" + suffix, kAvoidanceRangeDefaults[type])));
+  }
 
   const NavMeshSettings settings = SettingsOf(scene);
   const NavMeshSource source = NavMeshSource::FromScene(scene);

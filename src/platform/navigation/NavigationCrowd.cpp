@@ -56,10 +56,6 @@ constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBST
 // corridor (walls are already kept off by the mesh's erosion).
 constexpr unsigned char kAloneFlags =
     kUpdateFlags & ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
-// How far (in agent radii) an agent looks for neighbours, by avoidance type. Each query's cost
-// grows with the square of it, and in a packed crowd the nearest six are all within a few
-// radii anyway, so the crowd type looks half as far.
-constexpr std::array<float, Navigation::kAvoidanceTypes> kQueryRadii = {12, 6, 12, 12};
 // An agent alone last frame looks only this far: enough to see another coming a dozen frames
 // before they touch, at a small part of the cost of a full query.
 constexpr float kAloneQueryRadii = 5;
@@ -123,14 +119,12 @@ dtCrowdAgentParams Navigation::Impl::ParamsFor(const NavMeshAgent& a) {
   p.height = std::max(0.1f, a.m_height);
   p.maxAcceleration = std::max(0.01f, a.m_acceleration);
   p.maxSpeed = std::max(0.001f, a.m_speed);
-  p.collisionQueryRange =
-      p.radius *
-      kQueryRadii[static_cast<std::size_t>(std::clamp(a.m_avoidanceType, 0, kAvoidanceTypes - 1))];
+  const auto type = static_cast<std::size_t>(std::clamp(a.m_avoidanceType, 0, kAvoidanceTypes - 1));
+  p.collisionQueryRange = p.radius * avoidanceRange[type];
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
   p.updateFlags = kUpdateFlags;
-  p.obstacleAvoidanceType =
-      static_cast<unsigned char>(std::clamp(a.m_avoidanceType, 0, kAvoidanceTypes - 1));
+  p.obstacleAvoidanceType = static_cast<unsigned char>(type);
   p.queryFilterType = 0;
   return p;
 }

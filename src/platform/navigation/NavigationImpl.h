@@ -35,6 +35,13 @@ constexpr Vec3 kTargetExtents{2.0f, 4.0f, 2.0f};
 // crowds, where the many neighbours make each sample dear and the coarse choice is not seen.
 constexpr std::array<Vec3, Navigation::kAvoidanceTypes> kAvoidanceDefaults = {
     Vec3(5, 2, 2), Vec3(5, 1, 1), Vec3(7, 2, 3), Vec3(7, 3, 3)};
+// How far (in agent radii, centre to centre) an agent of each type looks for neighbours to
+// avoid, keep apart from and collide with; "avoidanceRange0".."avoidanceRange3" override it.
+// A query costs with the square of it. In a packed crowd whoever is more than a radius's gap
+// away cannot be reached within a few frames, and looking further only makes everybody dodge
+// everybody: crowd-type agents crossing a squad get through sooner looking three radii than
+// six, just as close together.
+constexpr std::array<float, Navigation::kAvoidanceTypes> kAvoidanceRangeDefaults = {12, 3, 12, 12};
 
 struct CrowdDeleter {
   void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
@@ -77,6 +84,7 @@ struct Navigation::Impl {
   bool fromBake = false;
   BakeState bakeState = BakeState::Missing;
   std::array<Vec3, kAvoidanceTypes> avoidance = kAvoidanceDefaults;
+  std::array<float, kAvoidanceTypes> avoidanceRange = kAvoidanceRangeDefaults;
   std::unique_ptr<NavMeshQuery> query;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   // The scene the mesh was built for. Agents of a scene being loaded wake before its mesh is
@@ -116,7 +124,7 @@ struct Navigation::Impl {
   // again (Detour frees and remakes its buffers inside).
   bool MakeCrowd(int size);
   void SetAvoidance();
-  static dtCrowdAgentParams ParamsFor(const NavMeshAgent& a);
+  dtCrowdAgentParams ParamsFor(const NavMeshAgent& a);
   void TakeOut(Slot& slot);
   void Grow();
   // Adds the slot's agent to the crowd at a point already on the mesh.

@@ -371,5 +371,66 @@ TEST_F(NavMeshAgentTest, TheCrowdGrowsPastItsInitialCapacity) {
   EXPECT_GT(PositionOf(*agents.back()).z, PositionOf(*agents[count - 2]).z + 1);
 }
 
+TEST_F(NavMeshAgentTest, CrowdTypeSquadsWalkThroughEachOtherWithoutPilingUp) {
+  // Two lines of eight swap sides head on, each agent aiming at the gap between two of the
+  // others' starts.
+  Ground(30);
+  std::vector<NavMeshAgent*> agents;
+  std::vector<Vec3> goals;
+  for (const float side : {-1.0f, 1.0f})
+    for (int i = 0; i < 8; ++i) {
+      const float z = (static_cast<float>(i) - 3.5f) * 1.1f;
+      agents.push_back(&Agent({side * 6, 0, z + side * 0.3f}));
+      agents.back()->SetAvoidanceType(1);
+      goals.push_back({-side * 6, 0, z});
+    }
+  Build();
+  for (std::size_t i = 0; i < agents.size(); ++i) ASSERT_TRUE(agents[i]->SetDestination(goals[i]));
+  float closest = 100;
+  const double seconds = RunUntil(
+      [&] {
+        for (std::size_t i = 0; i < agents.size(); ++i)
+          for (std::size_t j = i + 1; j < agents.size(); ++j)
+            closest = std::min(closest, Across(PositionOf(*agents[i]), PositionOf(*agents[j])));
+        return std::none_of(agents.begin(), agents.end(),
+                            [](const NavMeshAgent* a) { return a->hasPath(); });
+      },
+      20);
+  // 12 m at 3.5 m/s, plus the squeeze through the middle.
+  EXPECT_GT(seconds, 0);
+  EXPECT_LT(seconds, 8);
+  EXPECT_GT(closest, 2 * agents[0]->radius() - 0.1f);  // bodies touch, barely overlap
+  for (std::size_t i = 0; i < agents.size(); ++i)
+    EXPECT_LT(Across(PositionOf(*agents[i]), goals[i]), 0.1f) << "agent " << i;
+}
+
+TEST_F(NavMeshAgentTest, TheAvoidanceRangeSettingSetsWhoAWalkerKeepsAwayFrom) {
+  // A walker passes a bystander 1.6 m to its side: two radii of gap, beyond the crowd type's
+  // look of three radii, well within twelve.
+  struct Case {
+    double range;
+    bool swerves;
+  };
+  for (const Case c : {Case{0, false}, Case{12, true}}) {
+    SCOPED_TRACE(c.range);
+    Reset();
+    if (c.range > 0) scene().SetSetting("avoidanceRange1", c.range);
+    Ground(30);
+    NavMeshAgent& walker = Agent({-8, 0, 0});
+    NavMeshAgent& bystander = Agent({0, 0, 1.6f});
+    walker.SetAvoidanceType(1);
+    bystander.SetAvoidanceType(1);
+    Build();
+    ASSERT_TRUE(walker.SetDestination({8, 0, 0}));
+    float widest = 0;
+    Run(6, [&] { widest = std::max(widest, std::abs(PositionOf(walker).z)); });
+    EXPECT_FALSE(walker.hasPath());
+    if (c.swerves)
+      EXPECT_GT(widest, 0.05f);
+    else
+      EXPECT_LT(widest, 1e-3f);
+  }
+}
+
 }  // namespace
 }  // namespace rb::test

@@ -79,17 +79,18 @@ class Circler : public Component {
   }
 };
 
-// 60 x 60 m ground, 12 box obstacles of 2 to 4 m, N fighters each patrolling 4 waypoints and
-// noticing the player within `noticeRadius` metres (8: a few chase at a time; 30: nearly all
-// of them converge on him). Fighters steer with the crowd's cheap avoidance type.
-void BuildArena(Engine& engine, int enemies, float noticeRadius = 8) {
-  engine.assets().RegisterScene("Arena", [&engine, enemies, noticeRadius](Scene& s) {
+// A square ground `side` metres wide (60 unless stated), 12 box obstacles of 2 to 4 m, N
+// fighters each patrolling 4 waypoints and noticing the player within `noticeRadius` metres
+// (8: a few chase at a time; 30: nearly all of them converge on him). Fighters steer with the
+// crowd's cheap avoidance type.
+void BuildArena(Engine& engine, int enemies, float noticeRadius = 8, float side = 60) {
+  engine.assets().RegisterScene("Arena", [&engine, enemies, noticeRadius, side](Scene& s) {
     std::string error;
     s.SetSetting("agentRadius", 0.4);
     s.SetSetting("agentHeight", 1.8);
     GameObject& ground = s.CreateObject("Ground");
     ground.transform().SetPosition({0, -0.5f, 0});
-    ground.AddComponent<BoxCollider>().SetSize({60, 1, 60});
+    ground.AddComponent<BoxCollider>().SetSize({side, 1, side});
     for (int i = 0; i < 12; ++i) {
       GameObject& box = s.CreateObject("Obstacle" + std::to_string(i));
       float side = 2.0f + static_cast<float>(i % 3);
@@ -106,12 +107,13 @@ void BuildArena(Engine& engine, int enemies, float noticeRadius = 8) {
     // Deterministic starts spread evenly over the arena, away from the walls, whatever the
     // crowd's size: a small crowd is as likely to meet the player as a big one, so the cost per
     // fighter compares the same mix of patrols and chases and only the crowding differs.
+    const float spread = side - 8;
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(enemies))));
-    const float spacing = 52.0f / static_cast<float>(columns);
+    const float spacing = spread / static_cast<float>(columns);
     const float patrol = std::min(1.5f, spacing * 0.75f);
     for (int i = 0; i < enemies; ++i) {
-      float x = -26.0f + (static_cast<float>(i % columns) + 0.5f) * spacing;
-      float z = -26.0f + (static_cast<float>(i / columns) + 0.5f) * spacing;
+      float x = -spread / 2 + (static_cast<float>(i % columns) + 0.5f) * spacing;
+      float z = -spread / 2 + (static_cast<float>(i / columns) + 0.5f) * spacing;
       GameObject* e = s.Instantiate(enemy, {x, 0, z}, IdentityQuat());
       TeacherAI* ai = e->GetComponent<TeacherAI>();
       ai->isFighter = true;
@@ -128,15 +130,16 @@ void BuildArena(Engine& engine, int enemies, float noticeRadius = 8) {
 }
 
 // One arena frame with N fighters (first argument) noticing the player within the second
-// argument's metres. The first second (packing, first plans) is not timed; then exactly 540
-// frames are, so a converging crowd is measured once it has packed round the player.
+// argument's metres, on ground as wide as the third. The first second (packing, first plans)
+// is not timed; then exactly 540 frames are, so a converging crowd is measured once it has
+// packed round the player.
 void BM_ArenaFrame(benchmark::State& state) {
   const int enemies = static_cast<int>(state.range(0));
   const float notice = static_cast<float>(state.range(1));
   StandardEngine engine;
   RegisterGameComponents(engine.components());
   SeedStore(engine);
-  BuildArena(engine, enemies, notice);
+  BuildArena(engine, enemies, notice, static_cast<float>(state.range(2)));
   engine.LoadSceneNow("Arena");
   engine.RunSeconds(1);
   const auto start = std::chrono::steady_clock::now();
@@ -147,10 +150,13 @@ void BM_ArenaFrame(benchmark::State& state) {
   state.counters["us_per_enemy"] =
       us / static_cast<double>(state.iterations()) / std::max(1, enemies);
   state.SetLabel(std::to_string(enemies) + " fighters, notice " + std::to_string(state.range(1)) +
-                 " m");
+                 " m, ground " + std::to_string(state.range(2)) + " m");
 }
 BENCHMARK(BM_ArenaFrame)
-    ->ArgsProduct({{10, 100, 300, 1000}, {8, 30}})
+    ->ArgsProduct({{10, 100, 300, 1000}, {8, 30}, {60}})
+    // A thousand fighters as far apart as a hundred stand on the 60 m ground: what their
+    // number costs, without the crowding.
+    ->Args({1000, 8, 174})
     ->Iterations(540)
     ->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -148,9 +149,12 @@ bool Navigation::Rebuild(Scene& scene) {
   for (std::size_t type = 0; type < kAvoidanceTypes; ++type) {
     const std::string suffix = std::to_string(type);
     m.avoidance[type] = scene.VectorSetting("avoidance" + suffix, kAvoidanceDefaults[type]);
-    // Below two radii agents would only see each other once already overlapping.
-    m.avoidanceRange[type] = std::max(
-        2.0f, static_cast<float>(scene.Setting("avoidanceRange" + suffix, kAvoidanceRangeDefaults[type])));
+    // Below two radii agents would only see each other once already overlapping; far beyond
+    // a few dozen every query scans most of a level.
+    const double range = scene.Setting("avoidanceRange" + suffix, kAvoidanceRangeDefaults[type]);
+    m.avoidanceRange[type] = std::isfinite(range)
+                                 ? static_cast<float>(std::clamp(range, 2.0, kMaxAvoidanceRange))
+                                 : kAvoidanceRangeDefaults[type];
   }
 
   const NavMeshSettings settings = SettingsOf(scene);

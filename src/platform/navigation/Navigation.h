@@ -27,7 +27,7 @@ struct NavMeshSettings;
 /// "agentHeight" (1.8 m, headroom), "cellSize" and "cellHeight" (0.2 and 0.1 m, the voxels), and
 /// "avoidance0".."avoidance3" ([divisions, rings, depth] of the crowd's velocity sampling for
 /// agents of that avoidanceType) and "avoidanceRange0".."avoidanceRange3" (how far, in agent
-/// radii and at least 2, they look for neighbours: 12, but 3 for type 1, the crowd type).
+/// radii, 2 to 32, they look for neighbours: 12, but 3 for type 1, the crowd type).
 /// Steps up to 0.4 m and slopes up to 45 degrees are walkable.
 ///
 /// A level's mesh may be baked ahead of time into assets/navmesh/<scene>.bin (WriteBake,

@@ -42,6 +42,7 @@ constexpr std::array<Vec3, Navigation::kAvoidanceTypes> kAvoidanceDefaults = {
 // everybody: crowd-type agents crossing a squad get through sooner looking three radii than
 // six, just as close together.
 constexpr std::array<float, Navigation::kAvoidanceTypes> kAvoidanceRangeDefaults = {12, 3, 12, 12};
+constexpr double kMaxAvoidanceRange = 32;
 
 struct CrowdDeleter {
   void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }

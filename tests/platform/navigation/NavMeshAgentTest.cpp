@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/math/Rotation.h"
@@ -407,14 +409,16 @@ TEST_F(NavMeshAgentTest, CrowdTypeSquadsWalkThroughEachOtherWithoutPilingUp) {
 TEST_F(NavMeshAgentTest, TheAvoidanceRangeSettingSetsWhoAWalkerKeepsAwayFrom) {
   // A walker passes a bystander 1.6 m to its side: two radii of gap, beyond the crowd type's
   // look of three radii, well within twelve.
+  // A range that is no number leaves the type's own.
   struct Case {
-    double range;
+    std::optional<double> range;
     bool swerves;
   };
-  for (const Case c : {Case{0, false}, Case{12, true}}) {
-    SCOPED_TRACE(c.range);
+  for (const Case c : {Case{std::nullopt, false}, Case{12, true},
+                       Case{std::numeric_limits<double>::infinity(), false}}) {
+    SCOPED_TRACE(c.range.value_or(-1));
     Reset();
-    if (c.range > 0) scene().SetSetting("avoidanceRange1", c.range);
+    if (c.range) scene().SetSetting("avoidanceRange1", *c.range);
     Ground(30);
     NavMeshAgent& walker = Agent({-8, 0, 0});
     NavMeshAgent& bystander = Agent({0, 0, 1.6f});

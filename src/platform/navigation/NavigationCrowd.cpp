@@ -44,9 +44,9 @@ constexpr float kMovedTolerance = 1e-3f;
 constexpr float kSameTarget = 1e-3f;
 // Agent radius the crowd plans its neighbour grid for (cells three times as wide, 2.4 m).
 // Wider agents still find every neighbour, over more cells. Each neighbour query pays per cell
-// it hashes as well as per agent it scans: with cells as wide as the crowd type's look-ahead a
-// query covers about three by three, and a packed 1,000-fighter arena steps 18 % faster than
-// with 1.5 m cells (which scan fewer agents but hash three times as many cells).
+// it hashes as well as per agent it scans, and the two balance: a packed 1,000-fighter arena
+// steps no faster with cells of 1.2 to 1.8 m while its fighters look three radii (1.2 m), and
+// when they looked six, 1.5 m cells were 18 % slower.
 constexpr float kCrowdMaxAgentRadius = 0.8f;
 constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                        DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |

@@ -39,8 +39,8 @@ constexpr std::array<Vec3, Navigation::kAvoidanceTypes> kAvoidanceDefaults = {
 // avoid, keep apart from and collide with; "avoidanceRange0".."avoidanceRange3" override it.
 // A query costs with the square of it. In a packed crowd whoever is more than a radius's gap
 // away cannot be reached within a few frames, and looking further only makes everybody dodge
-// everybody: crowd-type agents crossing a squad get through sooner looking three radii than
-// six, just as close together.
+// everybody: two squads of crowd-type agents crossing each other get through in 4.6 s looking
+// three radii against 6.1 s looking six, coming about as close (0.76 against 0.79 m).
 constexpr std::array<float, Navigation::kAvoidanceTypes> kAvoidanceRangeDefaults = {12, 3, 12, 12};
 constexpr double kMaxAvoidanceRange = 32;
 
